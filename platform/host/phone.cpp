@@ -1,0 +1,223 @@
+#include "phone.h"
+
+#include <dlfcn.h>
+
+#include <cstdio>
+
+#include "files/files.h"
+#include "input.h"
+#include "screen/screen.h"
+#include "tasks.h"
+#include "widgets.h"
+
+namespace sim {
+
+namespace {
+Phone* g_current = nullptr;
+
+std::time_t clock_or_default(const std::string& text) {
+  if (auto t = parse_clock(text)) return *t;
+  return *parse_clock(PhoneOptions{}.clock);
+}
+}  // namespace
+
+std::optional<std::time_t> parse_clock(const std::string& text) {
+  int y, mo, d, h, mi, s;
+  char tail;
+  if (std::sscanf(text.c_str(), "%4d-%2d-%2d %2d:%2d:%2d%c", &y, &mo, &d, &h, &mi, &s, &tail) != 6)
+    return std::nullopt;
+  if (y < 1980 || y > 2037 || mo < 1 || mo > 12 || d < 1 || d > 31 || h > 23 || mi > 59 || s > 59)
+    return std::nullopt;
+  std::tm tm{};
+  tm.tm_year = y - 1900;
+  tm.tm_mon = mo - 1;
+  tm.tm_mday = d;
+  tm.tm_hour = h;
+  tm.tm_min = mi;
+  tm.tm_sec = s;
+  std::time_t t = timegm(&tm);
+  std::tm back{};
+  gmtime_r(&t, &back);
+  if (back.tm_mday != d) return std::nullopt;  // 31 April and the like
+  return t;
+}
+
+Phone::Phone(const PhoneOptions& options)
+    : options_(options),
+      heap_(options.heap),
+      loader_(options.images),
+      timers_(clock_or_default(options.clock)) {
+  previous_ = g_current;
+  g_current = this;
+  files_ = std::make_unique<Files>(options.drives);
+  screen_ = std::make_unique<Screen>(options.width, options.height);
+  input_ = std::make_unique<Input>(*this);
+  widgets_ = std::make_unique<Widgets>(*this);
+  tasks_ = std::make_unique<Tasks>(*this);
+  run_until_idle();
+}
+
+Phone::~Phone() { g_current = previous_; }
+
+Phone& Phone::current() {
+  if (!g_current) {
+    std::fprintf(stderr, "phone: a service was called with no phone running\n");
+    std::abort();
+  }
+  return *g_current;
+}
+
+Image* Phone::caller_image() const { return loader_.by_id(caller()); }
+
+bool Phone::is_phone_code(const void* code) const {
+  Dl_info mine{}, theirs{};
+  if (!dladdr(reinterpret_cast<const void*>(&parse_clock), &mine)) return false;
+  return dladdr(code, &theirs) && theirs.dli_fbase == mine.dli_fbase;
+}
+
+void Phone::enter(const void* code) {
+  if (Image* image = loader_.live_image_at(code)) {
+    ++image->depth;
+    entered_.push_back(image->id);
+    return;
+  }
+  if (is_phone_code(code)) {
+    entered_.push_back(0);
+    return;
+  }
+  char where[32];
+  std::snprintf(where, sizeof where, "%p", code);
+  fault(std::string("call into code of no running program at ") + where);
+}
+
+void Phone::leave() {
+  int id = entered_.back();
+  entered_.pop_back();
+  if (!id) return;
+  Image* image = loader_.by_id(id);
+  if (--image->depth == 0 && image->release_requested && !image->released) release_image(*image);
+}
+
+void Phone::fault(const std::string& what) {
+  std::string who;
+  if (Image* image = caller_image()) who = image->name + ": ";
+  log_.line("FAULT " + who + what);
+  faulted_ = true;
+  if (guards_.empty()) {
+    std::fprintf(stderr, "phone: fault outside any guarded call: %s\n", what.c_str());
+    std::abort();
+  }
+  longjmp(*guards_.back(), 1);
+}
+
+bool Phone::request_release(const void* begin) {
+  Image* image = loader_.by_begin(begin);
+  if (!image) return false;
+  image->release_requested = true;
+  if (image->depth == 0) release_image(*image);
+  return true;
+}
+
+void Phone::release_image(Image& image) {
+  std::vector<std::string> left;
+  auto begin = image.begin, end = image.end;
+  for (auto& [addr, block] : heap_.owned_by(image.id)) {
+    left.push_back((block.kind == BlockKind::WideString ? "wide string of " : "block of ") +
+                   std::to_string(block.size) + " bytes");
+    heap_.release(addr);
+  }
+  for (const GBSTMR* t : timers_.drop_owned(image.id, begin, end)) {
+    (void)t;
+    left.push_back("timer");
+  }
+  for (auto& what : input_->drop_owned(begin, end)) left.push_back(what);
+  for (auto& what : tasks_->drop_owned(begin, end)) left.push_back(what);
+  for (auto& what : files_->drop_owned(image.id)) left.push_back(what);
+  for (const auto& what : left) log_.line("LEAK " + image.name + " " + what);
+  loader_.unload(image);
+  log_.line("END " + image.name);
+}
+
+bool Phone::start(const std::string& name, const char* file_path, std::string* error) {
+  std::string why;
+  Image* image = loader_.load(name, service_table(), why);
+  if (!image) {
+    if (error) *error = why;
+    return false;
+  }
+  log_.line("START " + name);
+  std::string own = image->own_path;
+  std::string file = file_path ? file_path : "";
+  guarded([&] { call(image->main, own.c_str(), file_path ? file.c_str() : nullptr); });
+  run_until_idle();
+  return true;
+}
+
+bool Phone::step() {
+  if (tasks_->has_messages()) {
+    guarded([&] { tasks_->deliver_next(); });
+    return true;
+  }
+  if (tasks_->redraw_pending()) {
+    guarded([&] { tasks_->redraw_now(); });
+    widgets_->draw_overlay();
+    return true;
+  }
+  if (tasks_->has_jobs()) {
+    guarded([&] { tasks_->run_next_job(); });
+    return true;
+  }
+  if (auto fired = timers_.take_due()) {
+    guarded([&] {
+      if (fired->host)
+        fired->host();
+      else
+        call(fired->proc, fired->tmr);
+    });
+    return true;
+  }
+  return false;
+}
+
+void Phone::run_until_idle() {
+  while (step()) {
+  }
+  if (tasks_->lock_depth() != 0) {
+    guarded([&] { fault("LockSched without UnlockSched"); });
+    while (tasks_->unlock()) {
+    }
+  }
+}
+
+void Phone::wait(uint64_t ticks) {
+  uint64_t target = timers_.now() + ticks;
+  for (auto due = timers_.next_due(); due && *due <= target; due = timers_.next_due()) {
+    timers_.advance_to(*due);
+    run_until_idle();
+  }
+  timers_.advance_to(target);
+  run_until_idle();
+}
+
+void Phone::press(int key) {
+  input_->press(key);
+  run_until_idle();
+}
+
+void Phone::release(int key) {
+  input_->release(key);
+  run_until_idle();
+}
+
+void Phone::key(int key) {
+  press(key);
+  release(key);
+}
+
+void Phone::longpress(int key) {
+  press(key);
+  wait(Input::kLongPressTicks);
+  release(key);
+}
+
+}  // namespace sim

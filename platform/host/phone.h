@@ -1,0 +1,142 @@
+// The simulated phone: stands in for the firmware, keeping the service numbers, records, call
+// orders and results that the programs rely on. One phone is current at a time; the services
+// reach it through Phone::current().
+#pragma once
+
+#include <csetjmp>
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "heap.h"
+#include "loader.h"
+#include "log.h"
+#include "timers.h"
+
+namespace sim {
+
+class Files;
+class Input;
+class Screen;
+class Tasks;
+class Widgets;
+
+struct PhoneOptions {
+  std::string drives;         // folder holding the drive folders "0", "4" (and "1", "2" if present)
+  std::string images;         // folder of the host images NAME.so
+  int width = 132;
+  int height = 176;
+  size_t heap = 8u << 20;
+  std::string clock = "2009-06-15 12:00:00";  // the phone's date and time at boot
+};
+
+// "YYYY-MM-DD HH:MM:SS" as seconds since 1970, or nothing when malformed.
+std::optional<std::time_t> parse_clock(const std::string& text);
+
+class Phone {
+ public:
+  explicit Phone(const PhoneOptions& options);
+  ~Phone();
+  Phone(const Phone&) = delete;
+  Phone& operator=(const Phone&) = delete;
+
+  static Phone& current();
+
+  const PhoneOptions& options() const { return options_; }
+  Log& log() { return log_; }
+  Heap& heap() { return heap_; }
+  Loader& loader() { return loader_; }
+  Timers& timers() { return timers_; }
+  Files& files() { return *files_; }
+  Input& input() { return *input_; }
+  Screen& screen() { return *screen_; }
+  Tasks& tasks() { return *tasks_; }
+  Widgets& widgets() { return *widgets_; }
+
+  // --- driving the phone (the runner and the tests) -------------------------------------
+  // Starts NAME.so as the loader does; file_path is the phone path of the opened file.
+  // false with an error text when the program cannot be loaded.
+  bool start(const std::string& name, const char* file_path, std::string* error = nullptr);
+  // Runs until nothing is left to do now: messages, worker jobs, redraws, timers due.
+  void run_until_idle();
+  // Lets `ticks` pass, firing the timers on the way.
+  void wait(uint64_t ticks);
+  void press(int key);
+  void release(int key);
+  void key(int key);        // press, then release
+  void longpress(int key);  // press, hold until one long press, release
+
+  bool faulted() const { return faulted_; }
+  std::vector<std::string> faults() const { return log_.with("FAULT"); }
+  std::vector<std::string> leaks() const { return log_.with("LEAK"); }
+
+  // --- for the services -------------------------------------------------------------------
+  // The image whose code runs now; 0 when the phone itself runs.
+  int caller() const { return entered_.empty() ? 0 : entered_.back(); }
+  Image* caller_image() const;
+  // Reports a fault and abandons the current call into a program.
+  [[noreturn]] void fault(const std::string& what);
+  // A program asks for its image to be released (it freed ELF_BEGIN).
+  bool request_release(const void* begin);
+
+  // Calls program code (or the phone's own code) with the caller identity set.
+  template <class R, class... P, class... A>
+  R call(R (*fn)(P...), A... args) {
+    enter(reinterpret_cast<const void*>(fn));
+    if constexpr (std::is_void_v<R>) {
+      fn(P(args)...);
+      leave();
+    } else {
+      R r = fn(P(args)...);
+      leave();
+      return r;
+    }
+  }
+
+  // Runs `fn` so that a fault inside abandons only it; false when it faulted.
+  template <class F>
+  bool guarded(F&& fn) {
+    jmp_buf here;
+    size_t depth = entered_.size();
+    guards_.push_back(&here);
+    if (setjmp(here) == 0) {
+      fn();
+      guards_.pop_back();
+      return true;
+    }
+    guards_.pop_back();
+    while (entered_.size() > depth) leave();
+    return false;
+  }
+
+  // The service table every image is bound to, indexed by service number.
+  static void* const* service_table();
+
+ private:
+  void enter(const void* code);
+  void leave();
+  bool is_phone_code(const void* code) const;
+  void release_image(Image& image);
+  bool step();
+
+  PhoneOptions options_;
+  Log log_;
+  Heap heap_;
+  Loader loader_;
+  Timers timers_;
+  std::unique_ptr<Files> files_;
+  std::unique_ptr<Screen> screen_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<Tasks> tasks_;
+  std::unique_ptr<Widgets> widgets_;
+  std::vector<int> entered_;
+  std::vector<jmp_buf*> guards_;
+  bool faulted_ = false;
+  Phone* previous_ = nullptr;
+};
+
+}  // namespace sim

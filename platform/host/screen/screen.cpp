@@ -1,0 +1,67 @@
+#include "screen.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace sim {
+
+Screen::Screen(int width, int height) : width_(width), height_(height), pixels_(size_t(width) * height, 0) {}
+
+void Screen::plot565(int x, int y, uint16_t c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  pixels_[size_t(y) * width_ + x] = c;
+}
+
+void Screen::plot(int x, int y, Rgba c) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || c.a == 0) return;
+  uint16_t& p = pixels_[size_t(y) * width_ + x];
+  if (c.a >= 100) {
+    p = rgb565(c.r, c.g, c.b);
+    return;
+  }
+  uint8_t under[3];
+  rgb888(p, under);
+  auto mix = [&](int u, int over) { return uint8_t((over * c.a + u * (100 - c.a)) / 100); };
+  p = rgb565(mix(under[0], c.r), mix(under[1], c.g), mix(under[2], c.b));
+}
+
+void Screen::fill(int x1, int y1, int x2, int y2, Rgba c) {
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  x1 = std::max(x1, 0);
+  y1 = std::max(y1, 0);
+  x2 = std::min(x2, width_ - 1);
+  y2 = std::min(y2, height_ - 1);
+  for (int y = y1; y <= y2; ++y)
+    for (int x = x1; x <= x2; ++x) plot(x, y, c);
+}
+
+bool Screen::write_png(const std::string& path) const {
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  if (!png || !info || setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(f);
+    return false;
+  }
+  png_init_io(png, f);
+  png_set_IHDR(png, info, width_, height_, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  std::vector<png_byte> row(size_t(width_) * 3);
+  for (int y = 0; y < height_; ++y) {
+    for (int x = 0; x < width_; ++x) {
+      rgb888(pixel(x, y), &row[size_t(x) * 3]);
+    }
+    png_write_row(png, row.data());
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(f) == 0;
+}
+
+}  // namespace sim

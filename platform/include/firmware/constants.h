@@ -1,0 +1,54 @@
+// Numbers the firmware and the programs agree on.
+#pragma once
+
+// The interface task: address of GBS_SendMessage for everything the programs post.
+#define MMI_CEPID 0x4209
+
+// Message ids.
+#define MSG_GUI_DESTROYED 152
+#define KEY_DOWN 403
+#define KEY_UP 404
+#define LONG_PRESS 405
+#define MSG_RECONFIGURE_REQ 1009
+#define MSG_IPC 1010
+
+// Key codes (the low byte of a key message's parameter); digits, '*' and '#' are their characters.
+#define LEFT_SOFT 1
+#define RIGHT_SOFT 4
+#define GREEN_BUTTON 11
+#define RED_BUTTON 12
+#define LEFT_BUTTON 13
+#define RIGHT_BUTTON 14
+#define ENTER_BUTTON 26
+#define UP_BUTTON 59
+#define DOWN_BUTTON 60
+
+// Keyboard hook results.
+#define KEYHOOK_NEXT 0         // pass the key on
+#define KEYHOOK_NEXT_NOT2GUI 1 // later hooks see it, the screen does not
+#define KEYHOOK_BREAK 2        // swallow the key
+
+// fopen flags (the old C runtimes' bits) and permissions.
+#define A_ReadOnly 0
+#define A_WriteOnly 1
+#define A_ReadWrite 2
+#define A_Append 8
+#define A_Create 0x100
+#define A_Truncate 0x200
+#define A_Exclusive 0x400
+#define A_BIN 0x8000
+#define P_READ 0x80
+#define P_WRITE 0x100
+
+// Text attributes of DrawString.
+#define TEXT_ALIGNLEFT 1
+#define TEXT_ALIGNMIDDLE 2
+#define TEXT_ALIGNRIGHT 4
+#define TEXT_UNDERLINE 8
+#define TEXT_INVERT 16
+#define TEXT_OUTLINE 32
+#define TEXT_PASSWORD 64
+#define TEXT_INVERT2 256
+
+// Ticks of the firmware's timers.
+#define TICKS_PER_SECOND 216

@@ -1,0 +1,24 @@
+// Firmware records that programs only hand over by pointer. A full layout, where a
+// program needs one, is given in records.h; declaring it again there is harmless.
+#pragma once
+
+struct MENU_DESC;         // menu description for CreateMenu: flags, hooks, soft keys, item handler, count
+struct HEADER_DESC;       // header of a menu or input dialog: rectangle, icon, text
+struct INPUTDIA_DESC;     // input dialog description: flags, key and global hooks, soft keys, body rectangle, font
+struct SOFTKEY_DESC;      // one soft key: key code, text
+struct EDITCONTROL;       // edit control of an input dialog, 44 bytes
+struct EDITC_OPTIONS;     // look of an edit control: font, alignment, colours, inversion
+struct AB_UNPRES;         // unpacked address-book or organizer entry, 28 bytes
+struct PLAYFILE_OPT;      // playback options for PlayFile, 24 bytes
+struct SOUND_LENGTH;      // length query for SoundPlayLength, 36 bytes
+struct REGEXPLEXT;        // file-extension registration of the file explorer
+struct PNG_STRUCT;        // PNG decoder state
+struct PNG_INFO;          // PNG header information
+struct Z_STREAM;          // inflate stream state
+struct SOCK_ADDR;         // socket address
+struct REGSOCKCEPID_DATA; // task registration for socket messages
+struct LMAN_DATA;         // data-connection request
+struct SHA_CTX;           // SHA-1 digest state
+struct RSA_KEY;           // RSA key
+struct BIG_NUM;           // big number of the RSA code
+struct MUTEX;             // firmware mutex

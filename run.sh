@@ -1,0 +1,12 @@
+#!/bin/bash
+# Installs what is missing, builds, copies the built-in drives to out/drives and boots the
+# simulated phone on them, playing the tour; screenshots land in out/.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/setup.sh
+scripts/build.sh
+rm -rf out/drives
+mkdir -p out
+cp -r data/drives out/drives
+build/host/phone --drives out/drives --script data/tour.txt
+echo "screenshots: $(ls out/*.png | tr '\n' ' ')"

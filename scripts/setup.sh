@@ -1,0 +1,33 @@
+#!/bin/bash
+# Installs what the build and the tests need on a fresh Debian 12 machine (run as root).
+# Does nothing when everything is present already.
+set -euo pipefail
+
+packages=(
+  cmake make g++ g++-multilib
+  googletest
+  libpng-dev:i386 liblzma-dev:i386 zlib1g-dev:i386
+  xfonts-base
+  gcc-arm-none-eabi binutils-arm-none-eabi libstdc++-arm-none-eabi-dev libnewlib-dev libnewlib-arm-none-eabi
+  python3 python3-pil pngcheck
+  unar libarchive-tools 7zip
+  dict-freedict-ces-eng
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -ne 0 ]; then
+  echo "setup: these packages are missing and installing them needs root: ${missing[*]}" >&2
+  exit 1
+fi
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  dpkg --add-architecture i386
+fi
+apt-get update
+DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"

@@ -1,0 +1,98 @@
+// The phone runner: boots a simulated phone on a folder of drives and plays a script of keys,
+// waits and screenshots, printing what the programs do.
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <string>
+
+#include "phone.h"
+#include "script.h"
+
+namespace {
+
+void usage() {
+  std::cerr << "usage: phone --drives DIR [--screen 132x176|240x320] [--heap BYTES]\n"
+               "             [--clock \"YYYY-MM-DD HH:MM:SS\"] [--script FILE|-] [--images DIR]\n"
+               "script commands:\n"
+            << runner::command_help();
+}
+
+std::string own_folder() {
+  char path[4096];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return ".";
+  path[n] = 0;
+  return std::filesystem::path(path).parent_path().string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  sim::PhoneOptions options;
+  options.images = own_folder();
+  std::string script = "-";
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (i + 1 >= argc) {
+      usage();
+      return 2;
+    }
+    std::string value = argv[++i];
+    if (arg == "--drives") {
+      options.drives = value;
+    } else if (arg == "--screen") {
+      if (value == "132x176") {
+        options.width = 132, options.height = 176;
+      } else if (value == "240x320") {
+        options.width = 240, options.height = 320;
+      } else {
+        std::cerr << "phone: unknown screen " << value << "\n";
+        return 2;
+      }
+    } else if (arg == "--heap") {
+      char* end = nullptr;
+      unsigned long bytes = std::strtoul(value.c_str(), &end, 10);
+      if (!end || *end || bytes == 0) {
+        std::cerr << "phone: bad heap size " << value << "\n";
+        return 2;
+      }
+      options.heap = bytes;
+    } else if (arg == "--clock") {
+      if (!sim::parse_clock(value)) {
+        std::cerr << "phone: bad clock " << value << "\n";
+        return 2;
+      }
+      options.clock = value;
+    } else if (arg == "--script") {
+      script = value;
+    } else if (arg == "--images") {
+      options.images = value;
+    } else {
+      usage();
+      return 2;
+    }
+  }
+  if (options.drives.empty() || !std::filesystem::is_directory(options.drives)) {
+    std::cerr << "phone: --drives must name a folder of drives\n";
+    usage();
+    return 2;
+  }
+
+  sim::Phone phone(options);
+  phone.log().set_sink([](const std::string& line) { std::cout << line << std::endl; });
+
+  std::ifstream file;
+  std::istream* in = &std::cin;
+  if (script != "-") {
+    file.open(script);
+    if (!file) {
+      std::cerr << "phone: cannot read " << script << "\n";
+      return 2;
+    }
+    in = &file;
+  }
+  bool ok = runner::play(phone, *in, std::cout, std::cerr);
+  return ok && !phone.faulted() ? 0 : 1;
+}

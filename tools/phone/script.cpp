@@ -1,0 +1,180 @@
+#include "script.h"
+
+#include <cctype>
+#include <functional>
+#include <sstream>
+#include <vector>
+
+#include "phone.h"
+#include "screen/screen.h"
+#include "text/codepage.h"
+
+namespace runner {
+
+namespace {
+
+// Splits a line into words; "double quoted" words keep their spaces and backslashes,
+// 'x' stays quoted so that a key can tell a character from a number.
+bool split(const std::string& line, std::vector<std::string>& words, std::string& error) {
+  for (size_t i = 0; i < line.size();) {
+    if (std::isspace(uint8_t(line[i]))) {
+      ++i;
+      continue;
+    }
+    if (line[i] == '"') {
+      size_t end = line.find('"', i + 1);
+      if (end == std::string::npos) {
+        error = "unclosed quote";
+        return false;
+      }
+      words.push_back(line.substr(i + 1, end - i - 1));
+      i = end + 1;
+    } else {
+      size_t end = i;
+      while (end < line.size() && !std::isspace(uint8_t(line[end]))) ++end;
+      words.push_back(line.substr(i, end - i));
+      i = end;
+    }
+  }
+  return true;
+}
+
+// A key is its code ("1" is the left soft key) or a quoted character ('1' is the digit, 49).
+bool parse_key(const std::string& word, int& key) {
+  if (word.size() == 3 && word.front() == '\'' && word.back() == '\'') {
+    key = uint8_t(word[1]);
+    return true;
+  }
+  if (word.empty() || word.size() > 3) return false;
+  key = 0;
+  for (char c : word) {
+    if (!std::isdigit(uint8_t(c))) return false;
+    key = key * 10 + (c - '0');
+  }
+  return key <= 255;
+}
+
+bool parse_ticks(const std::string& word, uint64_t& ticks) {
+  if (word.empty() || word.size() > 9) return false;
+  ticks = 0;
+  for (char c : word) {
+    if (!std::isdigit(uint8_t(c))) return false;
+    ticks = ticks * 10 + uint64_t(c - '0');
+  }
+  return true;
+}
+
+struct Context {
+  sim::Phone& phone;
+  std::ostream& out;
+  bool quit = false;
+};
+
+struct Command {
+  const char* name;
+  const char* usage;
+  size_t min_args, max_args;
+  // Returns an error text, empty on success.
+  std::function<std::string(Context&, const std::vector<std::string>&)> run;
+};
+
+std::string key_command(Context& c, const std::vector<std::string>& a, void (sim::Phone::*act)(int)) {
+  int key;
+  if (!parse_key(a[0], key)) return "bad key " + a[0];
+  (c.phone.*act)(key);
+  return {};
+}
+
+const std::vector<Command>& commands() {
+  static const std::vector<Command> table = {
+      {"start", "start NAME [\"PHONE PATH\"]  start a program, optionally on a file", 1, 2,
+       [](Context& c, const std::vector<std::string>& a) -> std::string {
+         std::string error;
+         std::string file = a.size() > 1 ? sim::cp1251_from_utf8(a[1]) : "";
+         if (!c.phone.start(a[0], a.size() > 1 ? file.c_str() : nullptr, &error)) return error;
+         return {};
+       }},
+      {"key", "key KEY                      press and release a key", 1, 1,
+       [](Context& c, const std::vector<std::string>& a) { return key_command(c, a, &sim::Phone::key); }},
+      {"press", "press KEY                    press a key and keep it held", 1, 1,
+       [](Context& c, const std::vector<std::string>& a) { return key_command(c, a, &sim::Phone::press); }},
+      {"release", "release KEY                  release a held key", 1, 1,
+       [](Context& c, const std::vector<std::string>& a) { return key_command(c, a, &sim::Phone::release); }},
+      {"longpress", "longpress KEY                press, hold until one long press, release", 1, 1,
+       [](Context& c, const std::vector<std::string>& a) { return key_command(c, a, &sim::Phone::longpress); }},
+      {"wait", "wait TICKS                   let time pass (216 ticks a second)", 1, 1,
+       [](Context& c, const std::vector<std::string>& a) -> std::string {
+         uint64_t ticks;
+         if (!parse_ticks(a[0], ticks)) return "bad tick count " + a[0];
+         c.phone.wait(ticks);
+         return {};
+       }},
+      {"shot", "shot FILE.png                write the screen as a PNG", 1, 1,
+       [](Context& c, const std::vector<std::string>& a) -> std::string {
+         if (!c.phone.screen().write_png(a[0])) return "cannot write " + a[0];
+         return {};
+       }},
+      {"texts", "texts                        print the texts visible now", 0, 0,
+       [](Context& c, const std::vector<std::string>&) -> std::string {
+         for (const auto& t : c.phone.screen().visible_texts()) c.out << t << '\n';
+         return {};
+       }},
+      {"quit", "quit                         end the script", 0, 0,
+       [](Context& c, const std::vector<std::string>&) -> std::string {
+         c.quit = true;
+         return {};
+       }},
+  };
+  return table;
+}
+
+}  // namespace
+
+std::string command_help() {
+  std::string help;
+  for (const auto& c : commands()) help += std::string("  ") + c.usage + "\n";
+  return help;
+}
+
+bool play(sim::Phone& phone, std::istream& script, std::ostream& out, std::ostream& err) {
+  Context context{phone, out};
+  std::string line;
+  for (int number = 1; !context.quit && std::getline(script, line); ++number) {
+    std::vector<std::string> words;
+    std::string error;
+    size_t hash = line.find('#');
+    std::string code = line;
+    // A '#' starts a comment unless it is a quoted key '#'.
+    if (hash != std::string::npos && !(hash > 0 && line[hash - 1] == '\'')) code = line.substr(0, hash);
+    if (!split(code, words, error)) {
+      err << "script line " << number << ": " << error << '\n';
+      return false;
+    }
+    if (words.empty()) continue;
+    const Command* command = nullptr;
+    for (const auto& c : commands())
+      if (words[0] == c.name) command = &c;
+    std::vector<std::string> args(words.begin() + 1, words.end());
+    if (!command) {
+      err << "script line " << number << ": unknown command " << words[0] << '\n';
+      return false;
+    }
+    if (args.size() < command->min_args || args.size() > command->max_args) {
+      err << "script line " << number << ": usage: " << command->usage << '\n';
+      return false;
+    }
+    error = command->run(context, args);
+    out.flush();
+    if (!error.empty()) {
+      err << "script line " << number << ": " << error << '\n';
+      return false;
+    }
+    if (phone.faulted()) {
+      err << "script line " << number << ": the phone reported a fault\n";
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace runner
