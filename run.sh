@@ -8,5 +8,5 @@ scripts/build.sh
 rm -rf out/drives
 mkdir -p out
 cp -r data/drives out/drives
-build/host/phone --drives out/drives --script data/tour.txt
+build/run-host build/host/phone --drives out/drives --script data/tour.txt
 echo "screenshots: $(ls out/*.png | tr '\n' ' ')"

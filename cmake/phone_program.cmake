@@ -1,5 +1,6 @@
 # add_phone_program(Name SOURCES a.cpp ... [TESTS t.cpp ...])
-# Builds the program's host image build/host/<Name>.so and its GoogleTest program.
+# Builds the program's host image build/host/<Name>.so and its GoogleTest program, and its phone
+# image build/phone/<Name>.elf.
 
 # Program code is phone code: freestanding, no exceptions, no RTTI, no C library.
 set(PHONE_CODE_FLAGS
@@ -11,6 +12,81 @@ function(phone_code_target target)
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform/include ${PROJECT_SOURCE_DIR})
 endfunction()
 
+# --- The phone build: the ARM tool chain, called directly, so the host's -m32 set-up stays as it is.
+find_program(PHONE_CXX arm-none-eabi-g++ REQUIRED)
+find_program(PHONE_AR arm-none-eabi-ar REQUIRED)
+set(PHONE_OUT ${CMAKE_BINARY_DIR}/phone)
+# The runtime every image links: the frame, the service stubs and the compiler helpers.
+set(PHONE_RUNTIME ${PHONE_OUT}/lib/libphone_runtime.a)
+
+set(PHONE_ARCH_FLAGS -marm -mcpu=arm926ej-s)
+set(PHONE_CXX_FLAGS ${PHONE_ARCH_FLAGS}
+  -std=c++20 -Os -Wall -Wextra -funsigned-char
+  -ffreestanding -fno-builtin -fno-exceptions -fno-rtti -fno-threadsafe-statics
+  -fno-unwind-tables -fno-asynchronous-unwind-tables
+  # Position independent; hidden symbols are reached relative to the code, not through the GOT.
+  -fPIE -fvisibility=hidden
+  # One section per function and object, so that the link drops what nothing uses.
+  -ffunction-sections -fdata-sections
+  -I${PROJECT_SOURCE_DIR}/platform/include -I${PROJECT_SOURCE_DIR})
+set(PHONE_LINK_FLAGS ${PHONE_ARCH_FLAGS}
+  -pie -Wl,--no-dynamic-linker -nostdlib -Wl,--gc-sections -Wl,-e,main
+  # The loader places the segments in one block: no page-sized gap between code and data.
+  -Wl,-z,max-page-size=4 -Wl,-z,common-page-size=4
+  -Wl,--strip-debug)
+
+# phone_objects(out_var objdir source...): compiles each source for the phone into objdir.
+function(phone_objects out_var objdir)
+  set(objects)
+  foreach(src ${ARGN})
+    get_filename_component(abs ${src} ABSOLUTE)
+    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${abs})
+    string(REPLACE "../" "__/" rel ${rel})
+    set(obj ${objdir}/${rel}.o)
+    get_filename_component(dir ${obj} DIRECTORY)
+    add_custom_command(OUTPUT ${obj}
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+      COMMAND ${PHONE_CXX} ${PHONE_CXX_FLAGS} -MD -MF ${obj}.d -c ${abs} -o ${obj}
+      DEPENDS ${abs}
+      DEPFILE ${obj}.d
+      COMMENT "Compiling ${rel} for the phone"
+      VERBATIM)
+    list(APPEND objects ${obj})
+  endforeach()
+  set(${out_var} ${objects} PARENT_SCOPE)
+endfunction()
+
+# add_phone_runtime(source...): the archive PHONE_RUNTIME, built by the target phone_runtime.
+function(add_phone_runtime)
+  phone_objects(objects ${PHONE_OUT}/obj/runtime ${ARGN})
+  add_custom_command(OUTPUT ${PHONE_RUNTIME}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${PHONE_OUT}/lib
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${PHONE_RUNTIME}
+    COMMAND ${PHONE_AR} rcs ${PHONE_RUNTIME} ${objects}
+    DEPENDS ${objects}
+    COMMENT "Archiving the phone runtime"
+    VERBATIM)
+  add_custom_target(phone_runtime DEPENDS ${PHONE_RUNTIME})
+endfunction()
+
+# Every phone image, for what reads them all.
+add_custom_target(phone_images)
+
+# The phone image build/phone/<name>.elf, built by the target <name>_phone.
+function(add_phone_image name)
+  phone_objects(objects ${PHONE_OUT}/obj/${name} ${ARGN})
+  set(elf ${PHONE_OUT}/${name}.elf)
+  add_custom_command(OUTPUT ${elf}
+    COMMAND ${PHONE_CXX} ${PHONE_LINK_FLAGS} ${objects}
+            -Wl,--start-group ${PHONE_RUNTIME} -lgcc -Wl,--end-group -o ${elf}
+    DEPENDS ${objects} ${PHONE_RUNTIME}
+    COMMENT "Linking the phone image ${name}.elf"
+    VERBATIM)
+  add_custom_target(${name}_phone ALL DEPENDS ${elf})
+  add_dependencies(${name}_phone phone_runtime)
+  add_dependencies(phone_images ${name}_phone)
+endfunction()
+
 function(add_phone_program name)
   cmake_parse_arguments(P "" "" "SOURCES;TESTS" ${ARGN})
   add_library(${name} MODULE ${P_SOURCES} $<TARGET_OBJECTS:host_image_glue>)
@@ -20,6 +96,7 @@ function(add_phone_program name)
   target_link_options(${name} PRIVATE -nostdlib -Wl,--gc-sections -Wl,-z,defs)
   target_link_libraries(${name} PRIVATE frame_host gcc)
   set_property(GLOBAL APPEND PROPERTY PHONE_PROGRAMS ${name})
+  add_phone_image(${name} ${P_SOURCES})
 
   if(P_TESTS)
     add_executable(${name}_tests ${P_TESTS})

@@ -9,6 +9,7 @@ packages=(
   libpng-dev:i386 liblzma-dev:i386 zlib1g-dev:i386
   xfonts-base
   gcc-arm-none-eabi binutils-arm-none-eabi libstdc++-arm-none-eabi-dev libnewlib-dev libnewlib-arm-none-eabi
+  qemu-user            # runs the 32-bit host build where the kernel cannot
   python3 python3-pil pngcheck
   unar libarchive-tools 7zip
   dict-freedict-ces-eng

@@ -34,8 +34,10 @@ void Screen::fill(int x1, int y1, int x2, int y2, Rgba c) {
   y1 = std::max(y1, 0);
   x2 = std::min(x2, width_ - 1);
   y2 = std::min(y2, height_ - 1);
+  if (x1 > x2 || y1 > y2 || c.a == 0) return;
   for (int y = y1; y <= y2; ++y)
     for (int x = x1; x <= x2; ++x) plot(x, y, c);
+  if (c.opaque()) covered(x1, y1, x2, y2);
 }
 
 bool Screen::write_png(const std::string& path) const {

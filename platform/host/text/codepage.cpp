@@ -41,18 +41,49 @@ std::string cp1251_from_utf16(std::u16string_view text) {
   return out;
 }
 
+namespace {
+void put_utf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(char(cp));
+  } else if (cp < 0x800) {
+    out.push_back(char(0xC0 | (cp >> 6)));
+    out.push_back(char(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(char(0xE0 | (cp >> 12)));
+    out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(char(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(char(0xF0 | (cp >> 18)));
+    out.push_back(char(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(char(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(char(0x80 | (cp & 0x3F)));
+  }
+}
+
+bool is_high_surrogate(char16_t u) { return u >= 0xD800 && u <= 0xDBFF; }
+bool is_low_surrogate(char16_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
+
+// Narrows the range of the second byte of a sequence, so that overlong forms, surrogates and
+// values beyond U+10FFFF are malformed.
+void narrow_second_byte(uint8_t lead, uint8_t& lo, uint8_t& hi) {
+  if (lead == 0xE0) lo = 0xA0;
+  if (lead == 0xED) hi = 0x9F;
+  if (lead == 0xF0) lo = 0x90;
+  if (lead == 0xF4) hi = 0x8F;
+}
+}  // namespace
+
 std::string utf8_from_utf16(std::u16string_view text) {
   std::string out;
-  for (char16_t u : text) {
-    if (u < 0x80) {
-      out.push_back(char(u));
-    } else if (u < 0x800) {
-      out.push_back(char(0xC0 | (u >> 6)));
-      out.push_back(char(0x80 | (u & 0x3F)));
+  for (size_t i = 0; i < text.size(); ++i) {
+    char16_t u = text[i];
+    if (is_high_surrogate(u) && i + 1 < text.size() && is_low_surrogate(text[i + 1])) {
+      put_utf8(out, 0x10000 + ((uint32_t(u) - 0xD800) << 10) + (uint32_t(text[i + 1]) - 0xDC00));
+      ++i;
+    } else if (is_high_surrogate(u) || is_low_surrogate(u)) {
+      put_utf8(out, 0xFFFD);
     } else {
-      out.push_back(char(0xE0 | (u >> 12)));
-      out.push_back(char(0x80 | ((u >> 6) & 0x3F)));
-      out.push_back(char(0x80 | (u & 0x3F)));
+      put_utf8(out, u);
     }
   }
   return out;
@@ -61,27 +92,31 @@ std::string utf8_from_utf16(std::u16string_view text) {
 std::u16string utf16_from_utf8(std::string_view text) {
   std::u16string out;
   for (size_t i = 0; i < text.size();) {
-    uint8_t c = uint8_t(text[i]);
-    int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
-    if (extra < 0 || i + size_t(extra) >= text.size()) {
-      out.push_back(u'\uFFFD');
+    uint8_t lead = uint8_t(text[i]);
+    int extra = lead < 0x80                    ? 0
+                : lead >= 0xC2 && lead <= 0xDF ? 1
+                : lead >= 0xE0 && lead <= 0xEF ? 2
+                : lead >= 0xF0 && lead <= 0xF4 ? 3
+                                               : -1;
+    if (extra <= 0) {
+      out.push_back(extra == 0 ? char16_t(lead) : u'\uFFFD');
       ++i;
       continue;
     }
-    uint32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
-    bool ok = true;
-    for (int k = 1; k <= extra; ++k) {
-      uint8_t d = uint8_t(text[i + size_t(k)]);
-      if ((d & 0xC0) != 0x80) ok = false;
+    // A malformed sequence (its longest valid start) becomes one U+FFFD.
+    uint32_t cp = lead & (0x3Fu >> extra);
+    size_t used = 1;
+    for (; int(used) <= extra && i + used < text.size(); ++used) {
+      uint8_t d = uint8_t(text[i + used]), lo = 0x80, hi = 0xBF;
+      if (used == 1) narrow_second_byte(lead, lo, hi);
+      if (d < lo || d > hi) break;
       cp = (cp << 6) | (d & 0x3F);
     }
-    if (!ok) {
+    if (int(used) <= extra)
       out.push_back(u'\uFFFD');
-      ++i;
-      continue;
-    }
-    if (cp < 0x10000) out.push_back(char16_t(cp));
-    i += size_t(extra) + 1;
+    else if (cp < 0x10000)
+      out.push_back(char16_t(cp));
+    i += used;
   }
   return out;
 }

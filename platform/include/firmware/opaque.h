@@ -3,10 +3,6 @@
 #pragma once
 
 struct MENU_DESC;         // menu description for CreateMenu: flags, hooks, soft keys, item handler, count
-struct HEADER_DESC;       // header of a menu or input dialog: rectangle, icon, text
-struct INPUTDIA_DESC;     // input dialog description: flags, key and global hooks, soft keys, body rectangle, font
-struct SOFTKEY_DESC;      // one soft key: key code, text
-struct EDITCONTROL;       // edit control of an input dialog, 44 bytes
 struct EDITC_OPTIONS;     // look of an edit control: font, alignment, colours, inversion
 struct AB_UNPRES;         // unpacked address-book or organizer entry, 28 bytes
 struct PLAYFILE_OPT;      // playback options for PlayFile, 24 bytes

@@ -242,3 +242,195 @@ FW_OFFSET(IMGHDR, bpnum, 2);
 FW_OFFSET(IMGHDR, bitmap, 4);
 
 struct DRWOBJ;
+
+// --- Input dialogs ----------------------------------------------------------------------------
+// Texts given by number: a value below 0x10000 is a string of the firmware's language pack,
+// LGP_NULL (and the firmware's other built-in ids from 0x7FFF0000 up) shows no text, anything
+// else is the address of an 8-bit text.
+#define LGP_NULL 0x7FFFFFFF
+
+// Header of a menu or an input dialog.
+struct HEADER_DESC {
+  RECT rc;
+  const int* icon;  // pictures beside the title, or null
+  int32_t lgp_id;   // the title
+  int32_t lgp_null; // LGP_NULL
+};
+FW_LAYOUT(HEADER_DESC, 20);
+FW_OFFSET(HEADER_DESC, icon, 8);
+FW_OFFSET(HEADER_DESC, lgp_id, 12);
+FW_OFFSET(HEADER_DESC, lgp_null, 16);
+
+// One soft key: the code a key hook receives in GUI_MSG.keys, and the label.
+struct SOFTKEY_DESC {
+  int16_t key1;
+  int16_t key2;
+  int32_t lgp_id;
+};
+FW_LAYOUT(SOFTKEY_DESC, 8);
+FW_OFFSET(SOFTKEY_DESC, key2, 2);
+FW_OFFSET(SOFTKEY_DESC, lgp_id, 4);
+
+// A table of soft keys; entry 0 is the left one, 1 the right one, 2 the centre key.
+struct SOFTKEYSTAB {
+  const SOFTKEY_DESC* desc;
+  int32_t n;
+};
+FW_LAYOUT(SOFTKEYSTAB, 8);
+FW_OFFSET(SOFTKEYSTAB, n, 4);
+
+// Positions of the soft keys, for SetSoftKey.
+#define SOFTKEY_LEFT 0
+#define SOFTKEY_RIGHT 1
+#define SOFTKEY_CENTRE 2
+
+// Description of an input dialog (56 bytes). The dialog keeps a pointer to it in its GUI
+// record's `definition` word and reads the hooks through that pointer each time.
+struct INPUTDIA_DESC {
+  int32_t flag;                            // 1
+  int (*onkey)(GUI* gui, GUI_MSG* msg);    // key hook: see DIALOG_KEY_* below
+  void (*global_hook)(GUI* gui, int cmd);  // DIALOG_HOOK_*
+  void* (*locret)(void);                   // kept, not called
+  int32_t zero;
+  const SOFTKEYSTAB* softkeystab;
+  RECT rc;       // the items' area
+  int32_t font;  // the items' font
+  int32_t w100;  // 100
+  int32_t w101;  // 101
+  int32_t unk44[3];
+};
+FW_LAYOUT(INPUTDIA_DESC, 56);
+FW_OFFSET(INPUTDIA_DESC, onkey, 4);
+FW_OFFSET(INPUTDIA_DESC, global_hook, 8);
+FW_OFFSET(INPUTDIA_DESC, locret, 12);
+FW_OFFSET(INPUTDIA_DESC, softkeystab, 20);
+FW_OFFSET(INPUTDIA_DESC, rc, 24);
+FW_OFFSET(INPUTDIA_DESC, font, 32);
+FW_OFFSET(INPUTDIA_DESC, w100, 36);
+
+// The key hook's result: what the dialog does after the hook has seen a key message.
+#define DIALOG_KEY_DEFAULT 0   // its own handling of the key
+#define DIALOG_KEY_HANDLED (-1)  // nothing more; the dialog is drawn again
+#define DIALOG_KEY_CLOSE 1     // the dialog closes (any positive value)
+
+// Commands of the global hook.
+#define DIALOG_HOOK_UPDATE 7    // about to be drawn; the items may have changed
+#define DIALOG_HOOK_UNFOCUS 9   // lost the focus
+#define DIALOG_HOOK_FOCUS 10    // got the focus
+
+// One item of an input dialog (44 bytes). ExtractEditControl fills a record whose pWS is the
+// dialog's own text of the item; StoreEditControl takes the text back from pWS.
+struct EDITCONTROL {
+  uint8_t type;  // ECT_*
+  uint8_t unk1[3];
+  int32_t flags;   // kept as given; programs pass ECF_NORMAL
+  int32_t maxlen;  // characters the item holds
+  int32_t unk12[7];
+  WSHDR* pWS;
+};
+FW_LAYOUT(EDITCONTROL, 44);
+FW_OFFSET(EDITCONTROL, flags, 4);
+FW_OFFSET(EDITCONTROL, maxlen, 8);
+FW_OFFSET(EDITCONTROL, pWS, 40);
+
+#define ECT_CAPTION 1    // fixed text, never focused
+#define ECT_TEXT 3       // editable text
+#define ECT_READ_ONLY 4  // fixed text that takes the focus, so that a long list scrolls through it
+#define ECF_NORMAL 0x40
+
+// --- LZMA decoder -----------------------------------------------------------------------------
+// What the 5-byte property block of an LZMA stream says.
+struct LZMA_PROPS {
+  uint8_t lc;  // literal-context bits
+  uint8_t lp;  // literal-position bits
+  uint8_t pb;  // position bits
+  uint8_t unk3;
+  uint32_t dict_size;
+};
+FW_LAYOUT(LZMA_PROPS, 8);
+FW_OFFSET(LZMA_PROPS, pb, 2);
+FW_OFFSET(LZMA_PROPS, dict_size, 4);
+
+#define LZMA_PROPS_SIZE 5
+// Bytes of probability tables the decoder needs, allocated by the caller.
+#define LZMA_PROBS_SIZE(props) (2 * (1846 + (768 << ((props).lc + (props).lp))))
+
+// Decoder state: the properties and the caller's probability tables.
+struct LZMA_STATE {
+  LZMA_PROPS props;
+  uint16_t* probs;
+};
+FW_LAYOUT(LZMA_STATE, 12);
+FW_OFFSET(LZMA_STATE, probs, 8);
+
+// --- Configuration blocks ---------------------------------------------------------------------
+// A block is a run of records without gaps: each a 44-byte header, then its value, padded with
+// zeros to a multiple of 4. The settings file (.bcfg) is the block's bytes unchanged.
+struct CFG_HDR {
+  uint32_t type;
+  char name[32];  // 8-bit text, code page 1251, zero-terminated, rest zero
+  uint32_t min;
+  uint32_t max;
+};
+FW_LAYOUT(CFG_HDR, 44);
+FW_OFFSET(CFG_HDR, name, 4);
+FW_OFFSET(CFG_HDR, min, 36);
+FW_OFFSET(CFG_HDR, max, 40);
+
+// Record types and their values.
+#define CFG_UINT 1      // unsigned 32-bit, min..max
+#define CFG_TEXT 2      // max + 1 bytes of zero-terminated text; length min..max (min 0: may be empty)
+#define CFG_INT 3       // signed 32-bit, min..max
+#define CFG_STRING 4    // as CFG_TEXT: the suite keeps names, codes and patterns in this one
+#define CFG_CHOICE 5    // 32-bit index, then max labels of CFG_LABEL_SIZE bytes; max = number of choices
+#define CFG_POSITION 7  // unsigned 32-bit x, then y
+#define CFG_COLOUR 8    // red, green, blue, alpha (0..100)
+#define CFG_LEVEL 9     // no value; named (min 1, max 0) opens a level, unnamed (0, 0) closes one
+#define CFG_CHECK 11    // 32-bit, 0 off, 1 on
+#define CFG_TIME 12     // CFG_TIME_VALUE
+#define CFG_RECT 14     // RECT, each coordinate min..max
+
+#define CFG_LABEL_SIZE 32
+
+struct CFG_TIME_VALUE {
+  uint8_t hour;
+  uint8_t min;
+  uint8_t zero[6];
+};
+FW_LAYOUT(CFG_TIME_VALUE, 8);
+FW_OFFSET(CFG_TIME_VALUE, min, 1);
+
+// Bytes of a record's value (padding included) after its header; -1 for an unknown type.
+constexpr int64_t cfg_value_size(uint32_t type, uint32_t max) {
+  switch (type) {
+    case CFG_UINT:
+    case CFG_INT:
+    case CFG_CHECK:
+    case CFG_COLOUR:
+      return 4;
+    case CFG_TEXT:
+    case CFG_STRING:
+      return (int64_t(max) + 1 + 3) / 4 * 4;
+    case CFG_CHOICE:
+      return 4 + int64_t(max) * CFG_LABEL_SIZE;
+    case CFG_POSITION:
+    case CFG_TIME:
+    case CFG_RECT:
+      return 8;
+    case CFG_LEVEL:
+      return 0;
+    default:
+      return -1;
+  }
+}
+
+// --- Idle screen ------------------------------------------------------------------------------
+// What GetDataOfItemByID gives for the idle screen's item 2: its drawing record. DrawCanvas on
+// the canvas repaints the wallpaper.
+struct IDLE_DRAWING {
+  int32_t unk0[5];
+  void* canvas;
+};
+FW_LAYOUT(IDLE_DRAWING, 24);
+FW_OFFSET(IDLE_DRAWING, canvas, 20);
+#define IDLE_DRAWING_ITEM 2

@@ -1,0 +1,126 @@
+#include "unpack.h"
+
+#include "codes.h"
+#include "unpack29.h"
+
+uint8_t* InBuf;
+int InAddr, InBit, ReadTop, ReadBorder;
+uint8_t* Window;
+uint32_t MAXWINSIZE, MAXWINMASK;
+uint32_t UnpPtr, WrPtr;
+int DestUnpSize, WrittenFileSize;
+uint32_t OldDist[4];
+uint32_t LastDist, LastLength;
+
+bool UnpackInit(void) {
+  InBit = InAddr = 0;
+  InBuf = static_cast<uint8_t*>(malloc(INBUF_SIZE + INBUF_SLACK));
+  if (!InBuf) return false;
+  memset(InBuf, 0, INBUF_SIZE + INBUF_SLACK);
+  MAXWINSIZE = WINDOW_BIG;
+  Window = static_cast<uint8_t*>(malloc(MAXWINSIZE));
+  if (!Window) {
+    MAXWINSIZE = WINDOW_SMALL;
+    Window = static_cast<uint8_t*>(malloc(MAXWINSIZE));
+  }
+  if (!Window) return false;
+  MAXWINMASK = MAXWINSIZE - 1;
+  InitLL();
+  UnpInitData(false);
+  return true;
+}
+
+void UnpackFree(void) {
+  if (Window) mfree(Window);
+  if (InBuf) mfree(InBuf);
+  Window = nullptr;
+  InBuf = nullptr;
+}
+
+void UnpInitData(bool solid) {
+  if (!solid) {
+    OldDist[0] = OldDist[1] = OldDist[2] = OldDist[3] = 0;
+    LastDist = LastLength = 0;
+    memset(Window, 0, MAXWINSIZE);
+    WrPtr = UnpPtr = 0;
+    UnpInitData29();
+  }
+  InBit = InAddr = 0;
+  WrittenFileSize = 0;
+  ReadTop = ReadBorder = 0;
+}
+
+void DoUnpack(int version, bool solid) {
+  switch (version) {
+    case 29:
+    case 36:
+      Unpack29(solid);
+      break;
+    default:  // no decoder: the output stays empty
+      break;
+  }
+}
+
+static int UnpRead(uint8_t* buf, int count) {
+  int n = fread32(in, buf, count, &err);
+  return n < 0 ? -1 : n;
+}
+
+bool UnpReadBuf(void) {
+  int remaining = ReadTop - InAddr;
+  if (remaining < 0) return false;
+  if (InAddr > INBUF_SIZE / 2) {
+    if (remaining > 0) memcpy(InBuf, InBuf + InAddr, remaining);
+    InAddr = 0;
+    ReadTop = remaining;
+  }
+  int n = UnpRead(InBuf + ReadTop, (INBUF_SIZE - ReadTop) & ~15);
+  if (n > 0) ReadTop += n;
+  ReadBorder = ReadTop - 30;
+  return n != -1;
+}
+
+static void UnpWriteData(const uint8_t* data, uint32_t size) {
+  if (WrittenFileSize >= DestUnpSize) return;
+  uint32_t left = uint32_t(DestUnpSize - WrittenFileSize);
+  fwrite32(outhandle, data, int(size < left ? size : left), &err);
+  WrittenFileSize += int(size);
+}
+
+void UnpWriteBuf(void) {
+  if (UnpPtr < WrPtr) {
+    UnpWriteData(Window + WrPtr, MAXWINSIZE - WrPtr);
+    UnpWriteData(Window, UnpPtr);
+  } else {
+    UnpWriteData(Window + WrPtr, UnpPtr - WrPtr);
+  }
+  WrPtr = UnpPtr;
+}
+
+int fread32(int fd, void* buf, int count, unsigned int* error) {
+  int total = 0;
+  uint8_t* p = static_cast<uint8_t*>(buf);
+  while (count > 0) {
+    int piece = count < READ_PIECE ? count : READ_PIECE;
+    int n = fread(fd, p, piece, error);
+    total += n;
+    if (n != piece) break;
+    p += piece;
+    count -= piece;
+  }
+  return total;
+}
+
+int fwrite32(int fd, const void* buf, int count, unsigned int* error) {
+  int total = 0;
+  const uint8_t* p = static_cast<const uint8_t*>(buf);
+  while (count > 0) {
+    int piece = count < READ_PIECE ? count : READ_PIECE;
+    int n = fwrite(fd, p, piece, error);
+    total += n;
+    if (n != piece) break;
+    p += piece;
+    count -= piece;
+  }
+  return total;
+}

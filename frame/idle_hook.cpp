@@ -1,0 +1,54 @@
+#include "idle_hook.h"
+
+CSM_DESC icsmd;
+int (*old_icsm_onMessage)(CSM_RAM*, GBS_MSG*);
+void (*old_icsm_onClose)(CSM_RAM*);
+GBSTMR mytmr;
+
+// The part of the descriptor that is copied: handlers, instance size and states, not the name.
+#define IDLE_DESC_COPY 24
+
+static int refresh_msg;
+static int refresh_period;
+
+void InstallIdleHook(int (*onmessage)(CSM_RAM*, GBS_MSG*), void (*onclose)(CSM_RAM*)) {
+  LockSched();
+  CSM_RAM* idle = FindCSMbyID(CSM_root()->idle_id);
+  memcpy(&icsmd, idle->constr, IDLE_DESC_COPY);
+  old_icsm_onMessage = icsmd.onMessage;
+  icsmd.onMessage = onmessage;
+  if (onclose) {
+    old_icsm_onClose = icsmd.onClose;
+    icsmd.onClose = onclose;
+  }
+  idle->constr = &icsmd;
+  UnlockSched();
+}
+
+static void TimerProc(GBSTMR*) {
+  GBS_SendMessage(MMI_CEPID, refresh_msg);
+  GBS_StartTimerProc(&mytmr, refresh_period, TimerProc);
+}
+
+void SetIdleRefreshPeriod(int period) { refresh_period = period < 1 ? 1 : period; }
+
+void StartIdleRefresh(int msg, int first, int period) {
+  refresh_msg = msg;
+  SetIdleRefreshPeriod(period);
+  GBS_StartTimerProc(&mytmr, first < 1 ? 1 : first, TimerProc);
+}
+
+void StopIdleRefresh(void) { GBS_DelTimer(&mytmr); }
+
+void* IdleCanvas(CSM_RAM* idle) {
+  if (!IsGuiOnTop(reinterpret_cast<MAIN_CSM*>(idle)->gui_id)) return nullptr;
+  GUI* top = GetTopGUI();
+  if (!top) return nullptr;
+  auto* drawing = static_cast<IDLE_DRAWING*>(GetDataOfItemByID(top, IDLE_DRAWING_ITEM));
+  return drawing ? drawing->canvas : nullptr;
+}
+
+void LeaveIdleHook(CSM_RAM* idle) {
+  seqkill(idle, reinterpret_cast<void (*)(void*)>(old_icsm_onClose), ELF_BEGIN,
+          reinterpret_cast<void (*)(void*, void (*)(void*), void*)>(SEQKILLER_ADR()));
+}

@@ -1,0 +1,24 @@
+// The edit-control queue a program fills before it opens an input dialog: its items in the
+// order they were added. The queue and its items are the program's (accounted to it) until
+// CreateInputTextDialog takes them.
+#pragma once
+
+#include <cstdint>
+
+#include "edit_item.h"
+
+namespace sim {
+
+class Phone;
+
+struct EditQueue {
+  uint32_t magic;
+  EditItem* first;
+  EditItem* last;
+  int32_t count;
+};
+
+// The queue behind a program's queue pointer; faults when it is none.
+EditQueue& edit_queue(Phone& phone, void* eq);
+
+}  // namespace sim

@@ -1,0 +1,99 @@
+// Space on the drives, the failures a test injects, and what a released program left open.
+#include <firmware/constants.h>
+
+#include "files_fixture.h"
+
+namespace {
+
+using filestest::FilesTest;
+using sim::FileError;
+
+class FilesSpace : public FilesTest {};
+
+TEST_F(FilesSpace, FreeIsTotalLessTheFiles) {
+  put_file("0:\\a.bin", std::string(1000, 'a'));
+  put_file("0:\\sub\\b.bin", std::string(24, 'b'));
+  EXPECT_EQ(svc_GetTotalFlexSpace(0, &err_), 64 << 20);
+  EXPECT_EQ(svc_GetFreeFlexSpace(0, &err_), (64 << 20) - 1024);
+  EXPECT_EQ(error(), FileError::None);
+  EXPECT_EQ(svc_GetFreeFlexSpace(4, &err_), 64 << 20);
+  files().set_total_space(4, 5000);
+  files().set_free_space(0, 300);
+  EXPECT_EQ(svc_GetTotalFlexSpace(4, &err_), 5000);
+  EXPECT_EQ(svc_GetFreeFlexSpace(0, &err_), 300);
+  EXPECT_EQ(svc_unlink("0:\\a.bin", &err_), 0);
+  EXPECT_EQ(svc_GetFreeFlexSpace(0, &err_), 1300);
+}
+
+TEST_F(FilesSpace, AFullDiskWritesWhatFits) {
+  put_file("4:\\old.bin", "0123456789");
+  files().set_free_space(4, 5);
+  int fd = open("4:\\new.bin", 0x8302);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(write(fd, "abcdefgh"), 5);
+  EXPECT_EQ(error(), FileError::NoSpace);
+  EXPECT_EQ(write(fd, "i"), -1);
+  EXPECT_EQ(error(), FileError::NoSpace);
+  EXPECT_EQ(svc_lseek(fd, 1, 0, nullptr, nullptr), 1);
+  EXPECT_EQ(write(fd, "BCDEFG"), 4);  // overwriting takes no space
+  close(fd);
+  EXPECT_EQ(read_file("4:\\new.bin"), "aBCDE");
+  EXPECT_EQ(svc_GetFreeFlexSpace(4, &err_), 0);
+
+  EXPECT_EQ(open("4:\\other.bin", 0x8302), -1);
+  EXPECT_EQ(error(), FileError::NoSpace);
+  EXPECT_EQ(svc_mkdir("4:\\dir", &err_), -1);
+  fd = open("4:\\old.bin", 0x8302);  // truncating gives the space back
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(write(fd, "0123456789AB"), 10);
+  EXPECT_EQ(svc_setfilesize(fd, 11, &err_), -1);
+  EXPECT_EQ(error(), FileError::NoSpace);
+  close(fd);
+}
+
+TEST_F(FilesSpace, RefusedCreateOnlyStopsNewFiles) {
+  put_file("0:\\old.txt", "old");
+  files().set_refuse_create(0, true);
+  EXPECT_EQ(open("0:\\new.txt", 0x8101), -1);
+  EXPECT_EQ(error(), FileError::Denied);
+  EXPECT_FALSE(host_exists(host_path("0:\\new.txt")));
+  int fd = open("0:\\old.txt", 0x8302);
+  EXPECT_GE(fd, 0);
+  close(fd);
+  fd = open("4:\\new.txt", 0x8101);
+  EXPECT_GE(fd, 0);
+  close(fd);
+}
+
+TEST_F(FilesSpace, ReleasedOwnerLosesItsFilesAndSearches) {
+  put_file("0:\\a.txt", "a");
+  make_folder("0:\\ZBin");
+  sim::FileError e;
+  int mine = files().open("0:\\A.TXT", A_BIN, 0, 7, e);
+  int theirs = files().open("0:\\a.txt", A_BIN, 0, 8, e);
+  files().open(filestest::cp("0:\\ZBin\\Журнал.txt").c_str(), 0x8302, 0x180, 7, e);
+  DIR_ENTRY search, other;
+  EXPECT_EQ(files().find_first(&search, "0:\\*.*", 7, e), 1);
+  EXPECT_EQ(files().find_first(&other, "0:\\*.*", 8, e), 1);
+
+  EXPECT_EQ(files().drop_owned(7),
+            (std::vector<std::string>{"open file 0:\\A.TXT", "open file 0:\\ZBin\\Журнал.txt",
+                                      "file search 0:\\*.*"}));
+  EXPECT_EQ(files().drop_owned(7), std::vector<std::string>{});
+  char byte;
+  EXPECT_EQ(files().read(mine, &byte, 1, e), -1);
+  EXPECT_EQ(files().find_next(&search, e), 0);
+  EXPECT_EQ(e, FileError::BadHandle);
+  EXPECT_EQ(files().read(theirs, &byte, 1, e), 1);
+  EXPECT_EQ(files().find_next(&other, e), 1);
+  EXPECT_EQ(files().drop_owned(8).size(), 2u);
+}
+
+TEST_F(FilesSpace, ServicesBelongToTheCaller) {
+  put_file("0:\\a.txt", "a");
+  int fd = open("0:\\a.txt", A_BIN);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(files().drop_owned(0), std::vector<std::string>{"open file 0:\\a.txt"});
+}
+
+}  // namespace

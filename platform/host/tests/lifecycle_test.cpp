@@ -1,0 +1,130 @@
+// The life of a program on the phone: CSM, GUI, closing, unloading, and what it leaves behind.
+#include <algorithm>
+
+#include <firmware/constants.h>
+
+#include "phone_fixture.h"
+#include "tasks.h"
+
+namespace {
+
+using phonetest::PhoneTest;
+
+std::vector<std::string> csm_names(sim::Phone& phone) {
+  std::vector<std::string> names;
+  for (CSM_RAM* csm : phone.tasks().csms()) names.push_back(phone.tasks().csm_name(csm));
+  return names;
+}
+
+bool logged(sim::Phone& phone, const std::string& line) {
+  const auto& lines = phone.log().lines();
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+class Lifecycle : public PhoneTest {};
+
+TEST_F(Lifecycle, ClosingKeyClosesGuiThenCsmThenReleasesImage) {
+  sim::Phone& phone = boot();
+  int idle_gui = phone.tasks().top_gui_id();
+  ASSERT_TRUE(phone.start("Probe", nullptr));
+  EXPECT_EQ(phone.tasks().csms().size(), 3u);
+  int gui = phone.tasks().top_gui_id();
+  EXPECT_NE(gui, idle_gui);
+  EXPECT_EQ(phone.tasks().top_gui()->state, GUI_STATE_FOCUSED);
+
+  phone.key(RED_BUTTON);
+  EXPECT_EQ(phone.tasks().csms().size(), 2u);
+  EXPECT_EQ(phone.tasks().find_gui(gui), nullptr);
+  EXPECT_EQ(phone.tasks().top_gui_id(), idle_gui);
+  EXPECT_TRUE(logged(phone, "END Probe"));
+  EXPECT_TRUE(phone.loader().images().back()->released);
+}
+
+TEST_F(Lifecycle, GuiDestroyedMessageForAnotherGuiLeavesCsmRunning) {
+  sim::Phone& phone = boot();
+  ASSERT_TRUE(phone.start("Probe", nullptr));
+  int gui = phone.tasks().top_gui_id();
+  phone.tasks().post(MMI_CEPID, MSG_GUI_DESTROYED, 0, reinterpret_cast<void*>(gui + 1), nullptr);
+  phone.run_until_idle();
+  EXPECT_EQ(phone.tasks().csms().size(), 3u);
+  EXPECT_FALSE(logged(phone, "END Probe"));
+  phone.key(RED_BUTTON);
+  EXPECT_TRUE(logged(phone, "END Probe"));
+}
+
+TEST_F(Lifecycle, DaemonLivesBeneathTheIdleScreen) {
+  sim::Phone& phone = boot();
+  int idle_gui = phone.tasks().top_gui_id();
+  ASSERT_TRUE(phone.start("Probe", "daemon"));
+  std::vector<CSM_RAM*> queue = phone.tasks().csms();
+  ASSERT_EQ(queue.size(), 3u);
+  EXPECT_EQ(queue[2]->id, phone.tasks().idle_csm_id()) << "the idle screen stays on top";
+  EXPECT_EQ(queue[1]->constr->datasize, int(sizeof(CSM_RAM)));
+  EXPECT_EQ(phone.tasks().top_gui_id(), idle_gui);
+
+  phone.tasks().post(MMI_CEPID, MSG_IPC, 0, nullptr, nullptr);
+  phone.run_until_idle();
+  EXPECT_EQ(phone.tasks().csms().size(), 2u);
+  EXPECT_TRUE(logged(phone, "END Probe"));
+}
+
+TEST_F(Lifecycle, TaskListNameIsCutAt139Characters) {
+  sim::Phone& phone = boot();
+  ASSERT_TRUE(phone.start("Probe", nullptr));
+  std::string name = csm_names(phone).back();
+  EXPECT_EQ(name.size(), 139u);
+  EXPECT_EQ(name.rfind("Probe with a task-list name", 0), 0u);
+  phone.key(RED_BUTTON);
+}
+
+TEST_F(Lifecycle, EveryStartGetsAFreshImage) {
+  sim::Phone& phone = boot();
+  ASSERT_TRUE(phone.start("Probe", nullptr));
+  ASSERT_TRUE(phone.start("Probe", nullptr));
+  const auto& images = phone.loader().images();
+  ASSERT_EQ(images.size(), 2u);
+  EXPECT_NE(images[0]->begin, images[1]->begin);
+  EXPECT_EQ(phone.tasks().csms().size(), 4u);
+  phone.key(RED_BUTTON);
+  phone.key(RED_BUTTON);
+  EXPECT_EQ(phone.tasks().csms().size(), 2u);
+}
+
+TEST_F(Lifecycle, UnknownProgramDoesNotStart) {
+  sim::Phone& phone = boot();
+  std::string error;
+  EXPECT_FALSE(phone.start("NoSuchProgram", nullptr, &error));
+  EXPECT_NE(error.find("NoSuchProgram"), std::string::npos);
+}
+
+class LeftBehind : public PhoneTest {
+ protected:
+  std::vector<std::string> run_and_close(const char* mode) {
+    expect_clean_ = false;
+    sim::Phone& phone = boot();
+    EXPECT_TRUE(phone.start("Probe", mode));
+    phone.key(RED_BUTTON);
+    EXPECT_TRUE(logged(phone, "END Probe"));
+    return phone.leaks();
+  }
+};
+
+TEST_F(LeftBehind, BlockIsReported) {
+  EXPECT_EQ(run_and_close("leak"), std::vector<std::string>{"LEAK Probe block of 100 bytes"});
+}
+
+TEST_F(LeftBehind, PendingTimerIsReportedAndNeverFires) {
+  EXPECT_EQ(run_and_close("timer"), std::vector<std::string>{"LEAK Probe timer"});
+  phone().wait(2000);
+  EXPECT_TRUE(phone().faults().empty());
+}
+
+TEST_F(LeftBehind, SchedulerLeftLockedIsAFault) {
+  expect_clean_ = false;
+  sim::Phone& phone = boot();
+  ASSERT_TRUE(phone.start("Probe", "lock"));
+  ASSERT_EQ(phone.faults().size(), 1u);
+  EXPECT_NE(phone.faults()[0].find("LockSched"), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,62 @@
+// A program for the phone's own tests; the file argument picks what it does.
+#include "frame/frame.h"
+
+static int mode;
+#define MODE_SCREEN 0
+#define MODE_DAEMON 1
+#define MODE_LEAK 2
+#define MODE_TIMER 3
+#define MODE_LOCK 4
+
+static GBSTMR timer;
+static int ticks_seen;
+
+static void on_timer(GBSTMR*) { ticks_seen++; }
+
+static void gui_create(GUI*) {
+  if (mode == MODE_LEAK) malloc(100);
+  if (mode == MODE_TIMER) GBS_StartTimerProc(&timer, 1000, on_timer);
+}
+
+static int key(GUI*, GUI_MSG* msg) {
+  return msg->gbsmsg->msg == KEY_DOWN && (msg->gbsmsg->submess & 0xFF) == RED_BUTTON;
+}
+
+// A daemon ends on the inter-program message.
+static int message(CSM_RAM* csm, GBS_MSG* msg) {
+  if (mode == MODE_DAEMON && msg->msg == MSG_IPC) csm->state = CSM_STATE_CLOSE;
+  return 1;
+}
+
+const APP_DESC app = {
+    .name = "Probe with a task-list name much longer than the firmware keeps: one hundred and thirty nine "
+            "characters fit, and the rest of this text is cut off at that point......",
+    .canvas = CANVAS_SCREEN,
+    .gui_create = gui_create,
+    .gui_close = nullptr,
+    .redraw = nullptr,
+    .key = key,
+    .csm_create = nullptr,
+    .message = message,
+    .csm_close = nullptr,
+    .unload = nullptr,
+};
+
+static bool is(const char* fname, const char* word) { return fname && strcmp(fname, word) == 0; }
+
+int main(const char*, const char* fname) {
+  mode = is(fname, "daemon") ? MODE_DAEMON
+         : is(fname, "leak") ? MODE_LEAK
+         : is(fname, "timer") ? MODE_TIMER
+         : is(fname, "lock") ? MODE_LOCK
+                             : MODE_SCREEN;
+  if (mode == MODE_LOCK) {
+    LockSched();
+    return 0;
+  }
+  if (mode == MODE_DAEMON)
+    StartDaemon();
+  else
+    StartScreenApp();
+  return 0;
+}

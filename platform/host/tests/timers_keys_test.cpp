@@ -1,0 +1,123 @@
+// Virtual time and keys, driven from the phone's side.
+#include <firmware/constants.h>
+
+#include "input.h"
+#include "phone_fixture.h"
+#include "svc.h"
+#include "tasks.h"
+
+namespace {
+
+using phonetest::PhoneTest;
+
+class Clock : public PhoneTest {};
+
+TEST_F(Clock, DateAndTimeStartAtTheClockOptionAndMoveWithTicks) {
+  sim::PhoneOptions options;
+  options.clock = "2010-12-31 23:59:30";
+  sim::Phone& phone = boot(options);
+  TDate date{};
+  TTime time{};
+  svc_GetDateTime(&date, &time);
+  EXPECT_EQ(date.year, 2010u);
+  EXPECT_EQ(time.sec, 30);
+  phone.wait(31 * 216);
+  svc_GetDateTime(&date, &time);
+  EXPECT_EQ(date.year, 2011u);
+  EXPECT_EQ(date.month, 1);
+  EXPECT_EQ(date.day, 1);
+  EXPECT_EQ(time.hour, 0);
+  EXPECT_EQ(time.sec, 1);
+}
+
+TEST(ClockText, MalformedClocksAreRefused) {
+  for (const char* bad : {"2010-13-01 00:00:00", "2010-02-30 10:00:00", "2010-01-01", "x", "2010-01-01 24:00:00"})
+    EXPECT_FALSE(sim::parse_clock(bad)) << bad;
+  EXPECT_TRUE(sim::parse_clock("2012-02-29 23:59:59"));
+}
+
+std::vector<int> seen;
+GBSTMR first, second;
+void on_first(GBSTMR*) { seen.push_back(1); }
+void on_second(GBSTMR*) { seen.push_back(2); }
+
+TEST_F(Clock, TimersFireInDueOrderOnlyWhenTimePasses) {
+  boot();
+  seen.clear();
+  phone().guarded([] {
+    svc_GBS_StartTimerProc(&first, 300, on_first);
+    svc_GBS_StartTimerProc(&second, 100, on_second);
+  });
+  phone().run_until_idle();
+  EXPECT_TRUE(seen.empty());
+  phone().wait(100);
+  EXPECT_EQ(seen, std::vector<int>{2});
+  phone().wait(199);
+  EXPECT_EQ(seen, std::vector<int>{2});
+  phone().wait(1);
+  EXPECT_EQ(seen, (std::vector<int>{2, 1}));
+}
+
+TEST_F(Clock, StoppedOrRestartedTimerFiresOnceAtTheNewTime) {
+  boot();
+  seen.clear();
+  phone().guarded([] {
+    svc_GBS_StartTimerProc(&first, 50, on_first);
+    svc_GBS_StartTimerProc(&first, 200, on_first);
+    svc_GBS_StartTimerProc(&second, 10, on_second);
+    svc_GBS_StopTimer(&second);
+  });
+  phone().wait(199);
+  EXPECT_TRUE(seen.empty());
+  phone().wait(1000);
+  EXPECT_EQ(seen, std::vector<int>{1});
+}
+
+std::vector<std::pair<int, int>> keys_seen;
+int record_key(int key, int msg) {
+  keys_seen.emplace_back(msg, key);
+  return KEYHOOK_NEXT;
+}
+int swallow_key(int, int) { return KEYHOOK_BREAK; }
+
+class Keys : public PhoneTest {};
+
+TEST_F(Keys, HeldKeyRepeatsLongPressUntilReleased) {
+  sim::Phone& phone = boot();
+  keys_seen.clear();
+  ASSERT_TRUE(phone.input().add_hook(record_key, true));
+  phone.press('5');
+  phone.wait(sim::Input::kLongPressTicks - 1);
+  EXPECT_EQ(keys_seen.size(), 1u);
+  phone.wait(1 + 2 * sim::Input::kRepeatTicks);
+  phone.release('5');
+  std::vector<std::pair<int, int>> expected = {
+      {KEY_DOWN, '5'}, {LONG_PRESS, '5'}, {LONG_PRESS, '5'}, {LONG_PRESS, '5'}, {KEY_UP, '5'}};
+  EXPECT_EQ(keys_seen, expected);
+  phone.input().remove_hook(record_key);
+}
+
+TEST_F(Keys, HookAtTheFrontCanSwallowWhatLaterHooksWouldSee) {
+  sim::Phone& phone = boot();
+  keys_seen.clear();
+  phone.input().add_hook(record_key, true);
+  phone.input().add_hook(swallow_key, false);
+  phone.key(UP_BUTTON);
+  EXPECT_TRUE(keys_seen.empty());
+  phone.input().remove_hook(swallow_key);
+  phone.key(UP_BUTTON);
+  EXPECT_EQ(keys_seen.size(), 2u);
+  phone.input().remove_hook(record_key);
+}
+
+TEST_F(Keys, KeyMessagePostedToTheInterfaceTaskPassesTheHooksAgain) {
+  sim::Phone& phone = boot();
+  keys_seen.clear();
+  phone.input().add_hook(record_key, true);
+  phone.guarded([] { svc_GBS_SendMessage(MMI_CEPID, KEY_DOWN, '0'); });
+  phone.run_until_idle();
+  EXPECT_EQ(keys_seen, (std::vector<std::pair<int, int>>{{KEY_DOWN, '0'}}));
+  phone.input().remove_hook(record_key);
+}
+
+}  // namespace

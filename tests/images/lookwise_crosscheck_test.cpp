@@ -1,0 +1,74 @@
+// Lookwise, run in the simulated phone on each of our own phone images, lists exactly what the
+// scan rule finds in the file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "firmware/constants.h"
+#include "phone_fixture.h"
+#include "phone_images.h"
+#include "screen/screen.h"
+
+namespace images {
+namespace {
+
+std::string joined(const std::vector<std::string>& rows) {
+  std::string out;
+  for (const std::string& row : rows) out += "\n  " + row;
+  return out;
+}
+
+class LookwiseOnImage : public phonetest::PhoneTest, public ::testing::WithParamInterface<std::string> {
+ protected:
+  std::vector<std::string> rows() { return phone().screen().visible_texts(); }
+
+  // Chooses the item labelled `label` in a freshly shown list (highlight on the first item).
+  void choose(const std::string& label) {
+    std::vector<std::string> shown = rows();
+    auto it = std::find(shown.begin(), shown.end(), label);
+    ASSERT_NE(it, shown.end()) << label << " is not among" << joined(shown);
+    for (auto i = it - shown.begin(); i > 0; --i) phone().key(DOWN_BUTTON);
+    phone().key(ENTER_BUTTON);
+  }
+
+  // Every row of the list, page by page. The down key moves the highlight by one row, so once
+  // it has moved as often as there are rows, every page has been on the screen.
+  std::vector<std::string> all_rows() {
+    std::vector<std::string> all;
+    std::set<std::string> seen;
+    auto collect = [&] {
+      for (const std::string& row : rows())
+        if (seen.insert(row).second) all.push_back(row);
+    };
+    collect();
+    for (size_t moves = 0; moves < all.size(); ++moves) {
+      phone().key(DOWN_BUTTON);
+      collect();
+    }
+    return all;
+  }
+};
+
+TEST_P(LookwiseOnImage, ListsWhatTheScanRuleFinds) {
+  std::string image = read_bytes(image_path(GetParam()));
+  ASSERT_FALSE(image.empty());
+  std::vector<std::string> expected;
+  for (uint16_t number : scan_services(image)) expected.push_back(service_line(number));
+
+  boot();
+  put_file("0:\\ZBin\\" + GetParam() + ".elf", image);
+  ASSERT_TRUE(phone().start("Lookwise", nullptr));
+  ASSERT_NO_FATAL_FAILURE(choose("0:"));
+  ASSERT_NO_FATAL_FAILURE(choose("ZBin"));
+  ASSERT_NO_FATAL_FAILURE(choose(GetParam() + ".elf"));
+  EXPECT_EQ(all_rows(), expected);
+  // Closing lets the fixture check that Lookwise left nothing behind.
+  phone().key(RED_BUTTON);
+}
+
+INSTANTIATE_TEST_SUITE_P(Images, LookwiseOnImage, ::testing::ValuesIn(phone_programs()),
+                         [](const auto& info) { return info.param; });
+
+}  // namespace
+}  // namespace images
