@@ -24,8 +24,7 @@ set(PHONE_CXX_FLAGS ${PHONE_ARCH_FLAGS}
   -std=c++20 -Os -Wall -Wextra -funsigned-char
   -ffreestanding -fno-builtin -fno-exceptions -fno-rtti -fno-threadsafe-statics
   -fno-unwind-tables -fno-asynchronous-unwind-tables
-  # Position independent; hidden symbols are reached relative to the code, not through the GOT.
-  -fPIE -fvisibility=hidden
+  -fPIE -include ${PROJECT_SOURCE_DIR}/platform/phone/hidden_symbols.h
   # One section per function and object, so that the link drops what nothing uses.
   -ffunction-sections -fdata-sections
   -I${PROJECT_SOURCE_DIR}/platform/include -I${PROJECT_SOURCE_DIR})

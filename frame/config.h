@@ -3,15 +3,15 @@
 // outside editor can walk and change it; the program only reads and writes it whole, and reads
 // each value through a global named after it.
 //
-// A program lists its records once, in file order, as an X-macro:
+// A program lists its records once, in file order, as an X-macro (lines joined by backslashes):
 //
-//   #define TRICKLE_CONFIG(CFG)                                                      \
-//     CFG(CHOICE, show, "To show", 2, "General", "Last session", "All")             \
-//     CFG(UINT, cena_rubl, "Price of 1 MB traffic, roubles", 0, 999, 5)             \
+//   #define TRICKLE_CONFIG(CFG)
+//     CFG(CHOICE, show, "To show", 2, "General", "Last session", "All")
+//     CFG(UINT, cena_rubl, "Price of 1 MB traffic, roubles", 0, 999, 5)
 //     CFG(TEXT, cena_edin, "Monetary unit", 0, 4, "hrn")
-//   DECLARE_CONFIG(trickle_config, TRICKLE_CONFIG)   // in a header: the globals
-//   DEFINE_CONFIG(trickle_config, TRICKLE_CONFIG)    // in one source file: the block
-//   USE_CONFIG_FILE(trickle_config, "Trickle")       // the block InitConfig loads
+//   DECLARE_CONFIG(trickle_config, TRICKLE_CONFIG)   // in a header: the block and its globals
+//   DEFINE_CONFIG(trickle_config, TRICKLE_CONFIG);   // in one source file: the defaults
+//   USE_CONFIG_FILE(trickle_config, "Trickle");      // the block InitConfig loads
 //
 // Records (the global first, then the name and what the settings table gives):
 //   CFG(UINT,     g, "name", min, max, default)        unsigned int g
@@ -25,7 +25,8 @@
 //   CFG(TIME,     g, "name", hour, minute)             CFG_TIME_VALUE g
 //   CFG(RECT,     g, "name", min, max, l, t, r, b)     RECT g
 //   CFG(LEVEL,    tag, "name") ... CFG(END, tag)       a named level and its end
-// Names longer than 31 bytes, texts longer than max and defaults out of range do not compile.
+// Names are code page 1251 (other letters as \x escapes). Names longer than 31 bytes, default
+// texts longer than max and defaults out of range do not compile.
 #pragma once
 
 #include <firmware/records.h>

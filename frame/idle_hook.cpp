@@ -26,7 +26,7 @@ void InstallIdleHook(int (*onmessage)(CSM_RAM*, GBS_MSG*), void (*onclose)(CSM_R
 }
 
 static void TimerProc(GBSTMR*) {
-  GBS_SendMessage(MMI_CEPID, refresh_msg);
+  GBS_SendMessage(MMI_CEPID, refresh_msg, 0, 0, 0);
   GBS_StartTimerProc(&mytmr, refresh_period, TimerProc);
 }
 

@@ -7,6 +7,7 @@
 #include "files/files.h"
 #include "input.h"
 #include "screen/screen.h"
+#include "state/phone_state.h"
 #include "tasks.h"
 #include "widgets.h"
 
@@ -53,6 +54,7 @@ Phone::Phone(const PhoneOptions& options)
   screen_ = std::make_unique<Screen>(options.width, options.height);
   input_ = std::make_unique<Input>(*this);
   widgets_ = std::make_unique<Widgets>(*this);
+  state_ = std::make_unique<PhoneState>();
   tasks_ = std::make_unique<Tasks>(*this);
   run_until_idle();
 }

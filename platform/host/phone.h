@@ -21,6 +21,7 @@ namespace sim {
 
 class Files;
 class Input;
+struct PhoneState;
 class Screen;
 class Tasks;
 class Widgets;
@@ -56,6 +57,7 @@ class Phone {
   Screen& screen() { return *screen_; }
   Tasks& tasks() { return *tasks_; }
   Widgets& widgets() { return *widgets_; }
+  PhoneState& state() { return *state_; }
 
   // --- driving the phone (the runner and the tests) -------------------------------------
   // Starts NAME.so as the loader does; file_path is the phone path of the opened file.
@@ -133,6 +135,7 @@ class Phone {
   std::unique_ptr<Input> input_;
   std::unique_ptr<Tasks> tasks_;
   std::unique_ptr<Widgets> widgets_;
+  std::unique_ptr<PhoneState> state_;
   std::vector<int> entered_;
   std::vector<jmp_buf*> guards_;
   bool faulted_ = false;

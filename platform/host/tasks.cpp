@@ -37,7 +37,8 @@ Tasks::Tasks(Phone& phone) : phone_(phone) {
   CSM_RAM* idle = new_phone_csm(idle_csm_desc());
   root_.idle_id = idle->id;
   queue_.current_msg_processing_csm = idle;
-  create_gui(idle_gui(phone_));
+  // The idle-screen hooks read the idle GUI's id from the idle CSM's instance record.
+  reinterpret_cast<MAIN_CSM*>(idle)->gui_id = create_gui(idle_gui(phone_));
   queue_.current_msg_processing_csm = nullptr;
 }
 
@@ -187,7 +188,9 @@ void Tasks::close_csm(CSM_RAM* csm) {
     }
   CSM_RAM* was = queue_.current_msg_processing_csm;
   queue_.current_msg_processing_csm = csm;
+  closing_ = csm;
   phone_.call(csm->constr->onClose, csm);
+  closing_ = nullptr;
   queue_.current_msg_processing_csm = was == csm ? nullptr : was;
   unlink(csm);
   phone_.heap().release(csm);
@@ -313,7 +316,9 @@ std::vector<std::string> Tasks::drop_owned(uintptr_t begin, uintptr_t end) {
     }
   for (auto* c = static_cast<CSM_RAM*>(queue_.csm.first); c;) {
     CSM_RAM* next = c->next;
-    if (inside(c->constr) || inside(reinterpret_cast<const void*>(c->constr->onMessage))) {
+    // The CSM being closed goes right after its close handler, which may release the image
+    // that holds its descriptor (an idle-screen hook leaving through SEQKILLER).
+    if (c != closing_ && (inside(c->constr) || inside(reinterpret_cast<const void*>(c->constr->onMessage)))) {
       left.push_back("csm " + std::to_string(c->id));
       unlink(c);
       phone_.heap().release(c);

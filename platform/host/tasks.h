@@ -109,6 +109,7 @@ class Tasks {
   bool redraw_pending_ = true;
   bool idle_timer_disabled_ = false;
   int focused_gui_ = 0;
+  CSM_RAM* closing_ = nullptr;  // whose close handler runs now
 };
 
 }  // namespace sim

@@ -7,6 +7,7 @@
 
 #include "phone.h"
 #include "screen/screen.h"
+#include "state/reconfig.h"
 #include "text/codepage.h"
 
 namespace runner {
@@ -117,6 +118,11 @@ const std::vector<Command>& commands() {
       {"texts", "texts                        print the texts visible now", 0, 0,
        [](Context& c, const std::vector<std::string>&) -> std::string {
          for (const auto& t : c.phone.screen().visible_texts()) c.out << t << '\n';
+         return {};
+       }},
+      {"reconfig", "reconfig \"PHONE PATH\"       tell the programs that this settings file changed", 1, 1,
+       [](Context& c, const std::vector<std::string>& a) -> std::string {
+         if (!sim::send_reconfig(c.phone, sim::cp1251_from_utf8(a[0]))) return "no memory for the message";
          return {};
        }},
       {"quit", "quit                         end the script", 0, 0,

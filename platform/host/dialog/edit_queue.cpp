@@ -20,6 +20,15 @@ EditQueue& edit_queue(Phone& phone, void* eq) {
   return *queue;
 }
 
+void drop_items(Heap& heap, EditQueue& queue) {
+  for (EditItem* item = queue.first; item;) {
+    EditItem* next = item->next;
+    heap.release(item);
+    item = next;
+  }
+  queue = EditQueue{queue.magic, nullptr, nullptr, 0};
+}
+
 }  // namespace sim
 
 using sim::Phone;

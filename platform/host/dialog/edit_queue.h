@@ -20,5 +20,7 @@ struct EditQueue {
 
 // The queue behind a program's queue pointer; faults when it is none.
 EditQueue& edit_queue(Phone& phone, void* eq);
+// Frees the queue's items and leaves it empty.
+void drop_items(Heap& heap, EditQueue& queue);
 
 }  // namespace sim

@@ -80,17 +80,15 @@ bool insert_at_cursor(InputDialog& d, std::u16string_view typed) {
   return true;
 }
 
-// The dialog's own handling of a key; true when the dialog is to close.
-bool default_key(InputDialog& d, const Screen& screen, int msg, int key) {
-  bool press = msg == KEY_DOWN;
-  if (!press && msg != LONG_PRESS) return false;
+// The dialog's own handling of a key pressed or held; true when the dialog is to close.
+bool default_key(InputDialog& d, const Screen& screen, bool press, int key) {
   EditItem* item = d.focused();
   switch (key) {
     case RED_BUTTON: return press;
     case UP_BUTTON:
     case DOWN_BUTTON: {
       int step = key == UP_BUTTON ? -1 : 1;
-      if (!move_focus(d, step)) scroll_lines(d, screen, step);
+      if (!move_focus(d, step)) scroll_to_next(d, screen, step);
       return false;
     }
     case LEFT_BUTTON:
@@ -132,14 +130,22 @@ int on_key(GUI* gui, GUI_MSG* msg) {
   int position = soft_position(key);
   const SOFTKEY_DESC* soft = position < 0 ? nullptr : d.soft_key(position);
   msg->keys = int16_t(soft ? soft->key1 : key);
+  int id = d.id;
   int result = DIALOG_KEY_DEFAULT;
   if (auto hook = d.desc().onkey) result = phone.call(hook, gui, msg);
-  phone.tasks().pend_redraw();
+  // The hook may have closed the dialog itself.
+  if (!phone.tasks().find_gui(id)) return 0;
   if (result > 0) return 1;
-  if (result < 0) return 0;
-  bool close = default_key(d, phone.screen(), msg->gbsmsg->msg, key);
-  if (!close) scroll_to_focus(d, phone.screen());
-  return close;
+  if (result < 0) {
+    phone.tasks().pend_redraw();
+    return 0;
+  }
+  int what = msg->gbsmsg->msg;
+  if (what != KEY_DOWN && what != LONG_PRESS) return 0;
+  if (default_key(d, phone.screen(), what == KEY_DOWN, key)) return 1;
+  scroll_to_focus(d, phone.screen());
+  phone.tasks().pend_redraw();
+  return 0;
 }
 
 void on_destroy(GUI* gui, void (*)(void*)) { free_dialog(Phone::current().heap(), of(gui)); }
@@ -192,13 +198,7 @@ int open_input_dialog(Phone& phone, const INPUTDIA_DESC* desc, const HEADER_DESC
     tail = &(*tail)->next;
     ++d->count;
   }
-  for (EditItem* item = queue.first; item;) {
-    EditItem* next = item->next;
-    heap.release(item);
-    item = next;
-  }
-  queue.first = queue.last = nullptr;
-  queue.count = 0;
+  drop_items(heap, queue);
 
   const Screen& screen = phone.screen();
   d->canvas = RECT{0, 0, int16_t(screen.width() - 1), int16_t(screen.height() - 1)};
@@ -209,7 +209,8 @@ int open_input_dialog(Phone& phone, const INPUTDIA_DESC* desc, const HEADER_DESC
   d->user_pointer = user_pointer;
   focus_first(*d);
   scroll_to_focus(*d, screen);
-  return phone.tasks().create_gui(&d->gui);
+  d->id = phone.tasks().create_gui(&d->gui);
+  return d->id;
 }
 
 InputDialog& input_dialog(Phone& phone, void* gui, const char* service) {

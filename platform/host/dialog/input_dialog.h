@@ -13,9 +13,10 @@
 // - CreateInputTextDialog(desc, header, eq, do_mfree, user_pointer) opens the dialog in the CSM
 //   whose handler runs (as CreateGUI) and returns its GUI id; 0 when memory is short or the
 //   queue is empty. The dialog takes the queue's items; with do_mfree 1 it frees the queue as
-//   well, with 0 the emptied queue stays the program's to mfree. desc and header are read, not
-//   copied: they stay valid while the dialog lives. The GUI record's `definition` word points at
-//   desc, and the hooks are read through it each time.
+//   well (with the items, when the dialog could not be made), with 0 the emptied queue stays
+//   the program's to mfree. desc and header are read, not copied: they stay valid while the
+//   dialog lives. The GUI record's `definition` word points at desc, and the hooks are read
+//   through it each time.
 // Items are numbered from 1 in the order they were added.
 //
 // Using one, with the GUI record the hooks receive:
@@ -45,7 +46,7 @@
 // that a held key repeats):
 //   red key 12               closes the dialog (press only);
 //   up 59, down 60           focus to the previous or next item that takes it; where there is
-//                            none, the items scroll by a line;
+//                            none, the items scroll to show the next item out of view there;
 //   left 13, right 14        move the cursor in an editable item;
 //   right soft key 4         in an editable item, erases the character before the cursor; with
 //                            nothing to erase, closes the dialog (the phone's "back");
@@ -79,6 +80,7 @@ class Screen;
 struct InputDialog {
   GUI gui;  // first: what the tasks and the hooks see
   RECT canvas;
+  int32_t id;  // the GUI id
   const HEADER_DESC* header;
   void* user_pointer;
   EditItem* first;  // items, in order
@@ -109,8 +111,8 @@ bool type_text(Phone& phone, std::u16string_view text);
 
 // Moves the view so that the focused item (an editable item's cursor line) is inside the area.
 void scroll_to_focus(InputDialog& dialog, const Screen& screen);
-// Scrolls by `lines` lines of the items' font, within the items' extent.
-void scroll_lines(InputDialog& dialog, const Screen& screen, int lines);
+// Scrolls up (step -1) or down (1) just far enough to show the next item out of view there.
+void scroll_to_next(InputDialog& dialog, const Screen& screen, int step);
 void draw_input_dialog(InputDialog& dialog, Screen& screen);
 
 }  // namespace sim

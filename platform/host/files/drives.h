@@ -19,9 +19,14 @@ class Drives {
 
   // Total is what the test set (64 MiB by default); free is total minus the bytes of the files
   // on the drive minus what set_free reserved, so writes use it up and deletes give it back.
-  // Both are 0 for a missing drive.
+  // Both are 0 for a missing drive. free() counts the files anew.
   uint32_t total(int drive) const;
-  uint32_t free(int drive) const;
+  uint32_t free(int drive);
+  // Free space for a write: from the count of the last free() or set_free(), followed by what
+  // the phone's own changes added or removed since (grown()); counting the whole drive on every
+  // write is too slow.
+  uint32_t room(int drive);
+  void grown(int drive, int64_t bytes);
 
   void set_missing(int drive, bool missing) { state(drive).missing = missing; }
   void set_refuse_create(int drive, bool refuse) { state(drive).refuse_create = refuse; }
@@ -35,11 +40,13 @@ class Drives {
     bool missing = false;
     bool refuse_create = false;
     uint32_t total = kDefaultTotal;
-    int64_t reserved = 0;  // bytes taken by something other than the files
+    int64_t reserved = 0;         // bytes taken by something other than the files
+    std::optional<int64_t> used;  // bytes of the files, as last counted and followed
   };
   State& state(int drive) { return drives_[drive]; }
   State find(int drive) const;
-  int64_t used(int drive) const;
+  int64_t count_used(int drive);
+  uint32_t free_from(int drive, int64_t used) const;
 
   std::string root_;
   std::map<int, State> drives_;

@@ -3,10 +3,9 @@
 #define _FILE_OFFSET_BITS 64
 
 #include <fcntl.h>
+#include <firmware/constants.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <firmware/constants.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -38,7 +37,8 @@ bool size_and_position(int fd, int64_t& size, int64_t& pos) {
 int Files::open(const char* path, unsigned flags, unsigned mode, int owner, FileError& error) {
   unsigned access = flags & 3;
   bool writes = access != A_ReadOnly;
-  if (access == 3 || ((flags & A_Truncate) && !writes)) return failed(error, FileError::BadArgument);
+  if (access == 3 || ((flags & A_Truncate) && !writes))
+    return failed(error, FileError::BadArgument);
   auto at = locate(path, error);
   if (!at) return -1;
   int host_flags = host_access(access) | O_CLOEXEC | O_NOFOLLOW | O_NOCTTY;
@@ -53,7 +53,7 @@ int Files::open(const char* path, unsigned flags, unsigned mode, int owner, File
   } else {
     if (!(flags & A_Create)) return failed(error, FileError::NotFound);
     if (drives_.refuses_create(at->path.drive)) return failed(error, FileError::Denied);
-    if (drives_.free(at->path.drive) == 0) return failed(error, FileError::NoSpace);
+    if (drives_.room(at->path.drive) == 0) return failed(error, FileError::NoSpace);
     mode_t permission = (mode & P_WRITE) ? 0644 : 0444;
     fd = ::open(at->host.c_str(), host_flags | O_CREAT | O_EXCL, permission);
     if (fd >= 0) fchmod(fd, permission);  // past the umask
@@ -65,6 +65,7 @@ int Files::open(const char* path, unsigned flags, unsigned mode, int owner, File
     return failed(error, FileError::Denied);
   }
   if (!at->entry) forget_attributes(st.st_dev, st.st_ino);  // a new file on a reused inode
+  if (host_flags & O_TRUNC) drives_.grown(at->path.drive, -int64_t(at->entry->size));
   OpenFile file;
   file.host_fd = fd;
   file.can_read = access != A_WriteOnly;
@@ -98,10 +99,11 @@ int Files::write(int handle, const void* buf, int len, FileError& error) {
   if (file->append) pos = size;
   int64_t in_place = size - pos;
   int64_t fits = len;
-  if (fits > in_place) fits = std::min<int64_t>(fits, in_place + drives_.free(file->drive));
+  if (fits > in_place) fits = std::min<int64_t>(fits, in_place + drives_.room(file->drive));
   if (fits == 0 && len > 0) return failed(error, FileError::NoSpace);
   ssize_t n = ::write(file->host_fd, buf, size_t(fits));
   if (n < 0) return failed(error, error_from_errno(errno));
+  drives_.grown(file->drive, std::max<int64_t>(0, n - in_place));
   error = n < len ? FileError::NoSpace : FileError::None;
   return int(n);
 }
@@ -120,7 +122,8 @@ int Files::seek(int handle, int32_t offset, unsigned origin, FileError& error) {
   if (!size_and_position(file->host_fd, size, pos)) return failed(error, error_from_errno(errno));
   int64_t base = origin == 0 ? 0 : origin == 1 ? pos : size;
   int64_t target = std::clamp<int64_t>(base + offset, 0, size);
-  if (lseek(file->host_fd, off_t(target), SEEK_SET) < 0) return failed(error, error_from_errno(errno));
+  if (lseek(file->host_fd, off_t(target), SEEK_SET) < 0)
+    return failed(error, error_from_errno(errno));
   error = FileError::None;
   return int(target);
 }
@@ -131,9 +134,11 @@ int Files::resize(int handle, int64_t size, FileError& error) {
   if (!file->can_write) return failed(error, FileError::Denied);
   if (size < 0 || size > INT32_MAX) return failed(error, FileError::BadArgument);
   int64_t old_size, pos;
-  if (!size_and_position(file->host_fd, old_size, pos)) return failed(error, error_from_errno(errno));
-  if (size > old_size && size - old_size > drives_.free(file->drive)) return failed(error, FileError::NoSpace);
+  if (!size_and_position(file->host_fd, old_size, pos))
+    return failed(error, error_from_errno(errno));
+  if (size - old_size > drives_.room(file->drive)) return failed(error, FileError::NoSpace);
   if (ftruncate(file->host_fd, off_t(size)) != 0) return failed(error, error_from_errno(errno));
+  drives_.grown(file->drive, size - old_size);
   if (pos > size) lseek(file->host_fd, off_t(size), SEEK_SET);
   error = FileError::None;
   return 0;

@@ -37,7 +37,8 @@ int svc_fclose(int fd, unsigned int* err) {
   return reporting(err, [&](auto& e) { return files().close(fd, e); });
 }
 
-int svc_lseek(int fd, unsigned int offset, unsigned int origin, unsigned int* err, unsigned int* err2) {
+int svc_lseek(int fd, unsigned int offset, unsigned int origin, unsigned int* err,
+              unsigned int* err2) {
   sim::FileError error = sim::FileError::None;
   int result = files().seek(fd, static_cast<int32_t>(offset), origin, error);
   if (err) *err = static_cast<unsigned int>(error);

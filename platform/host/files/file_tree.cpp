@@ -20,6 +20,7 @@ int Files::remove_file(const char* path, FileError& error) {
   if (at->entry->folder) return failed(error, FileError::Denied);
   if (::unlink(at->host.c_str()) != 0) return failed(error, error_from_errno(errno));
   forget_attributes(at->entry->dev, at->entry->ino);
+  drives_.grown(at->path.drive, -int64_t(at->entry->size));
   return 0;
 }
 
@@ -27,7 +28,7 @@ int Files::make_folder(const char* path, FileError& error) {
   auto at = locate(path, error);
   if (!at) return -1;
   if (at->entry) return failed(error, FileError::Exists);
-  if (drives_.free(at->path.drive) == 0) return failed(error, FileError::NoSpace);
+  if (drives_.room(at->path.drive) == 0) return failed(error, FileError::NoSpace);
   if (::mkdir(at->host.c_str(), 0755) != 0) return failed(error, error_from_errno(errno));
   return 0;
 }
@@ -53,11 +54,13 @@ int Files::move(const char* from, const char* to, FileError& error) {
   bool respelled = target->entry && target->host == source->host && !target->path.is_root();
   if (target->entry && !respelled) return failed(error, FileError::Exists);
   std::string destination = target->parent + "/" + utf8_from_cp1251(target->path.names.back());
-  if (source->path.drive != target->path.drive &&
-      bytes_under(source->host) > drives_.free(target->path.drive))
-    return failed(error, FileError::NoSpace);
+  bool across = source->path.drive != target->path.drive;
+  int64_t moved = across ? int64_t(bytes_under(source->host)) : 0;
+  if (moved > drives_.room(target->path.drive)) return failed(error, FileError::NoSpace);
   if (std::rename(source->host.c_str(), destination.c_str()) != 0)
     return failed(error, error_from_errno(errno));
+  drives_.grown(source->path.drive, -moved);
+  drives_.grown(target->path.drive, moved);
   return 0;
 }
 
@@ -105,7 +108,7 @@ int Files::set_attributes(const char* path, uint8_t attrib, FileError& error) {
   return 0;
 }
 
-uint32_t Files::free_space(int drive, FileError& error) const {
+uint32_t Files::free_space(int drive, FileError& error) {
   error = drives_.folder(drive) ? FileError::None : FileError::NotFound;
   return drives_.free(drive);
 }

@@ -27,6 +27,12 @@
 //   bytes and a NUL) from byte 169, size at 40, attributes at 44. A search on a missing folder
 //   returns 0 and starts nothing; otherwise the search lasts until FindClose, even when it
 //   found nothing.
+// - setfilesize and truncate resize an open file (write access; growth is zeros and takes
+//   space); positions past the new end come back to it.
+// - unlink removes files only, rmdir empty folders only (never a drive root), mkdir and file
+//   creation need free space; fmove never replaces an entry, except to change a name's case.
+// - Space checks on writes follow the phone's own changes; files changed on the host behind the
+//   phone's back count from the next GetFreeFlexSpace (see Drives::room).
 // - Attributes: 0x01 read-only is the host's owner write bit; 0x02 hidden, 0x04 system and 0x20
 //   archive are kept by this phone for the file's inode while it runs; 0x10 marks folders.
 // - Open handles keep working when a test takes their drive away.
@@ -77,7 +83,7 @@ class Files {
   int size_of(const char* path, uint32_t& size, FileError& error);
   int attributes(const char* path, uint8_t& attrib, FileError& error);
   int set_attributes(const char* path, uint8_t attrib, FileError& error);
-  uint32_t free_space(int drive, FileError& error) const;
+  uint32_t free_space(int drive, FileError& error);
   uint32_t total_space(int drive, FileError& error) const;
 
   int find_first(DIR_ENTRY* record, const char* mask, int owner, FileError& error);

@@ -14,21 +14,24 @@ void Screen::record_text(const Box& box, std::string text) {
 
 void Screen::covered(int x1, int y1, int x2, int y2) {
   Box area{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)};
-  std::erase_if(texts_, [&](TextRecord& r) {
+  for (TextRecord& r : texts_) {
     Box hit = r.box.intersect(area);
-    if (hit.empty()) return false;
-    if (hit == r.box) return true;
+    if (hit.empty()) continue;
+    if (hit == r.box) {
+      r.uncovered = 0;
+      continue;
+    }
     if (r.painted.empty()) r.painted.assign(size_t(r.box.width()) * r.box.height(), false);
     for (int y = hit.y1; y <= hit.y2; ++y)
       for (int x = hit.x1; x <= hit.x2; ++x) {
-        auto bit = r.painted[size_t(y - r.box.y1) * r.box.width() + (x - r.box.x1)];
-        if (!bit) {
-          bit = true;
+        size_t at = size_t(y - r.box.y1) * r.box.width() + (x - r.box.x1);
+        if (!r.painted[at]) {
+          r.painted[at] = true;
           --r.uncovered;
         }
       }
-    return r.uncovered == 0;
-  });
+  }
+  std::erase_if(texts_, [](const TextRecord& r) { return r.uncovered == 0; });
 }
 
 std::vector<std::string> Screen::visible_texts() const {

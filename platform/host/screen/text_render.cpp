@@ -77,7 +77,7 @@ class LinePainter {
 
   bool put(int mx, int my, Rgba c) {
     int x = origin_x_ + mx, y = origin_y_ + my;
-    if (c.a == 0) return false;
+    if (x < clip_.x1 || x > clip_.x2 || y < clip_.y1 || y > clip_.y2 || c.a == 0) return false;
     screen_.plot(x, y, c);
     return true;
   }

@@ -129,8 +129,8 @@ TEST_F(FilesOpen, SeekClampsToTheFileAndReturnsThePosition) {
     int position;
   };
   const Case cases[] = {
-      {0, 3, 3},  {0, 20, 10}, {0, -5, 0},   {1, 2, 6},  {1, -10, 0},
-      {1, 100, 10}, {2, 0, 10}, {2, -3, 7}, {2, 5, 10}, {1, 0, 4},
+      {0, 3, 3},    {0, 20, 10}, {0, -5, 0}, {1, 2, 6},  {1, -10, 0},
+      {1, 100, 10}, {2, 0, 10},  {2, -3, 7}, {2, 5, 10}, {1, 0, 4},
   };
   int fd = open("0:\\ten.bin", A_ReadWrite);
   for (const Case& c : cases) {

@@ -49,6 +49,10 @@ TEST_F(FilesSpace, AFullDiskWritesWhatFits) {
   EXPECT_EQ(svc_setfilesize(fd, 11, &err_), -1);
   EXPECT_EQ(error(), FileError::NoSpace);
   close(fd);
+  EXPECT_EQ(svc_unlink("4:\\new.bin", &err_), 0);  // and so does deleting
+  fd = open("4:\\other.bin", 0x8302);
+  EXPECT_EQ(write(fd, "123456"), 5);
+  close(fd);
 }
 
 TEST_F(FilesSpace, RefusedCreateOnlyStopsNewFiles) {

@@ -45,8 +45,22 @@ TEST(FilesPhonePath, NamesAreNormalisedInsideTheDrive) {
     EXPECT_EQ(path->text(), out) << in;
   }
   const std::string refused[] = {
-      "", "0", "/etc/passwd", "a:\\x", "10:\\x", "0:/etc", "0:\\a/b", "0:\\..\\/x",
-      "0:\\a\x01z", "0:\\a\tb", "0:\\a:b", "0:\\*.txt", "0:\\a?", "0:\\\"q\"", "0:\\<", "0:\\|",
+      "",
+      "0",
+      "/etc/passwd",
+      "a:\\x",
+      "10:\\x",
+      "0:/etc",
+      "0:\\a/b",
+      "0:\\..\\/x",
+      "0:\\a\x01z",
+      "0:\\a\tb",
+      "0:\\a:b",
+      "0:\\*.txt",
+      "0:\\a?",
+      "0:\\\"q\"",
+      "0:\\<",
+      "0:\\|",
       "0:\\" + std::string(256, 'n'),
   };
   for (const auto& text : refused) EXPECT_FALSE(sim::parse_phone_path(text)) << text;
@@ -72,6 +86,14 @@ TEST_F(FilesPath, LookupIgnoresCaseAndCreationKeepsTheName) {
   EXPECT_EQ(error(), FileError::Exists);
 }
 
+TEST(FilesNames, BothCasesOfALetterTakeAsManyBytesInUtf8) {
+  // The lookup sorts host names out by their length before it compares them.
+  for (int c = 0; c < 256; ++c) {
+    std::string upper(1, char(c)), lower(1, char(sim::cp1251_lower(uint8_t(c))));
+    EXPECT_EQ(sim::utf8_from_cp1251(upper).size(), sim::utf8_from_cp1251(lower).size()) << c;
+  }
+}
+
 TEST_F(FilesPath, AnExactSpellingWinsOverOtherCases) {
   put_file("0:\\a.txt", "small");
   put_file("0:\\A.TXT", "big");
@@ -83,8 +105,9 @@ TEST_F(FilesPath, NothingOutsideADriveCanBeReachedOrMade) {
   // drives_ holds the drive folders; secret.txt lies beside them.
   std::ofstream(drives_ + "/secret.txt") << "secret";
   const std::string reads[] = {
-      "0:\\..\\secret.txt", "0:\\..\\..\\secret.txt", "0:\\..\\" + drives_ + "\\secret.txt",
-      drives_ + "/secret.txt", "0:/../secret.txt", "0:\\..\\/secret.txt", "../secret.txt",
+      "0:\\..\\secret.txt",    "0:\\..\\..\\secret.txt", "0:\\..\\" + drives_ + "\\secret.txt",
+      drives_ + "/secret.txt", "0:/../secret.txt",       "0:\\..\\/secret.txt",
+      "../secret.txt",
   };
   for (const auto& path : reads) EXPECT_EQ(read_phone(path), "<missing>") << path;
 
@@ -221,7 +244,8 @@ TEST_F(FilesPath, AttributesKeepHiddenAndReadOnly) {
   int fd = open("0:\\cash.bin", 0x8302);  // a hidden file may still be rewritten
   EXPECT_GE(fd, 0);
   close(fd);
-  EXPECT_EQ(svc_SetFileAttrib("0:\\cash.bin", sim::Files::kHidden | sim::Files::kReadOnly, &err_), 0);
+  EXPECT_EQ(svc_SetFileAttrib("0:\\cash.bin", sim::Files::kHidden | sim::Files::kReadOnly, &err_),
+            0);
   EXPECT_EQ(open("0:\\cash.bin", 0x8302), -1);
   make_folder("0:\\Dir");
   EXPECT_EQ(svc_GetFileAttrib("0:\\dir", &attrib, &err_), 0);

@@ -245,7 +245,7 @@ struct DRWOBJ;
 
 // --- Input dialogs ----------------------------------------------------------------------------
 // Texts given by number: a value below 0x10000 is a string of the firmware's language pack,
-// LGP_NULL (and the firmware's other built-in ids from 0x7FFF0000 up) shows no text, anything
+// LGP_NULL (and the firmware's other built-in ids, 0x7FFF0000 to 0x7FFFFFFF) shows no text, anything
 // else is the address of an 8-bit text.
 #define LGP_NULL 0x7FFFFFFF
 

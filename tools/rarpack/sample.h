@@ -1,0 +1,16 @@
+// Deterministic sample data for tests and benchmarks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace rarpack {
+
+// Prose-like text: words of a skewed vocabulary, sentences, lines and paragraphs.
+std::vector<uint8_t> text_like(size_t size, uint64_t seed);
+// Binary-like data: tables of counters and fixed-point values, noise, code-like byte soup, and
+// copies of earlier stretches from up to about 4 MB back.
+std::vector<uint8_t> binary_like(size_t size, uint64_t seed);
+
+}  // namespace rarpack
