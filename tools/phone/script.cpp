@@ -5,6 +5,7 @@
 #include <sstream>
 #include <vector>
 
+#include "dialog/input_dialog.h"
 #include "phone.h"
 #include "screen/screen.h"
 #include "state/reconfig.h"
@@ -103,6 +104,12 @@ const std::vector<Command>& commands() {
        [](Context& c, const std::vector<std::string>& a) { return key_command(c, a, &sim::Phone::release); }},
       {"longpress", "longpress KEY                press, hold until one long press, release", 1, 1,
        [](Context& c, const std::vector<std::string>& a) { return key_command(c, a, &sim::Phone::longpress); }},
+      {"type", "type \"TEXT\"                  type text into the focused editable item", 1, 1,
+       [](Context& c, const std::vector<std::string>& a) -> std::string {
+         if (!sim::type_text(c.phone, sim::utf16_from_utf8(a[0]))) return "no editable item has the focus";
+         c.phone.run_until_idle();
+         return {};
+       }},
       {"wait", "wait TICKS                   let time pass (216 ticks a second)", 1, 1,
        [](Context& c, const std::vector<std::string>& a) -> std::string {
          uint64_t ticks;

@@ -125,9 +125,11 @@ std::vector<uint8_t> Encoder::pack_tokens(const std::vector<Token>& tokens, bool
       history_.push_back(t.literal);
       continue;
     }
-    if (length && (distance == 0 || distance > history_.size()))
-      throw std::invalid_argument("match reaches before the stream");
-    for (uint32_t k = 0; k < length; ++k) history_.push_back(history_[history_.size() - distance]);
+    if (length && (distance == 0 || distance >= options_.window))
+      throw std::invalid_argument("match beyond the window");
+    // Before the stream's start the decoder's window holds zeros.
+    for (uint32_t k = 0; k < length; ++k)
+      history_.push_back(distance > history_.size() ? 0 : history_[history_.size() - distance]);
     last_distance = distance;
     last_length = length;
   }

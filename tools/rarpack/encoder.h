@@ -51,7 +51,8 @@ class Encoder {
   // Packs one entry's data. `solid` continues the stream of the entry before: matches may reach
   // into its data and the decoder keeps its state.
   std::vector<uint8_t> pack(const uint8_t* data, size_t size, bool solid);
-  // Packs a given token stream, for fixtures that need particular symbols. Throws
+  // Packs a given token stream, for fixtures that need particular symbols; matches may reach
+  // before the stream's start, where the decoder's cleared window gives zeros. Throws
   // std::invalid_argument when a token cannot be coded as asked.
   std::vector<uint8_t> pack_tokens(const std::vector<Token>& tokens, bool solid);
   // The bytes the last pack produced when decoded (tokens replayed).

@@ -1,10 +1,190 @@
-#include "phone_fixture.h"
+// The archive walk: where the output goes, which entries become files, and how damaged or
+// hostile archives end.
+#include "encoder.h"
+#include "unrollo_fixture.h"
 
 namespace {
-class WalkTest : public phonetest::PhoneTest {};
-TEST_F(WalkTest, Placeholder) {
-  boot();
-  put_file("0:\\Misc\\pack.rar", "nothing");
-  ASSERT_TRUE(phone().start("Unrollo", "0:\\Misc\\pack.rar"));
+
+using namespace unrollo_test;
+using Names = std::vector<std::string>;
+
+class WalkTest : public UnrolloTest {};
+
+Bytes pack(const std::string& content) {
+  rarpack::Encoder encoder;
+  return encoder.pack(reinterpret_cast<const uint8_t*>(content.data()), content.size(), false);
 }
+
+rarpack::FileBlock packed_text(const std::string& name, const std::string& content) {
+  return packed(name, bytes(content), pack(content));
+}
+
+TEST_F(WalkTest, WritesEntriesIntoAFolderBesideTheArchive) {
+  extract(archive_of({stored("a.txt", "first"), packed_text("d\\b.txt", "second, packed second")}));
+  EXPECT_EQ(listing(kFolder), (Names{"a.txt", "d\\", "d\\b.txt"}));
+  EXPECT_EQ(out("a.txt"), "first");
+  EXPECT_EQ(out("d\\b.txt"), "second, packed second");
+}
+
+TEST_F(WalkTest, NamesTheFolderAfterTheLastDotOfThePath) {
+  struct Case {
+    const char* archive;
+    const char* folder;  // nullptr: no folder can be named, nothing is written
+  };
+  const Case cases[] = {
+      {"0:\\my.files\\pack", "0:\\my\\"},
+      {"0:\\Misc\\pack.tar.rar", "0:\\Misc\\pack.tar\\"},
+      {"0:\\Misc\\pack", nullptr},
+      {"0:\\Misc\\.rar", nullptr},
+  };
+  boot();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.archive);
+    extract(archive_of({stored("a.txt", "x")}), c.archive);
+    if (c.folder) EXPECT_EQ(listing(c.folder), Names{"a.txt"});
+  }
+  // The archives without a usable folder name left nothing beside them.
+  EXPECT_EQ(listing("0:\\Misc\\"), (Names{".rar", "pack", "pack.tar.rar", "pack.tar\\", "pack.tar\\a.txt"}));
+}
+
+TEST_F(WalkTest, AnythingButAnOldFormatArchiveLeavesAnEmptyFolder) {
+  const std::string contents[] = {
+      "",
+      "hello, world",
+      "Rar",
+      std::string("Rar!\x1A\x07\x01\x00", 8) + std::string(40, '\0'),  // the newer format
+      std::string("Rar!\x1A\x07\x00", 7),                                // no archive header
+  };
+  boot();
+  for (const std::string& c : contents) {
+    SCOPED_TRACE(testing::PrintToString(c));
+    extract(bytes(c));
+    EXPECT_TRUE(exists("0:\\Misc\\pack"));
+    EXPECT_EQ(listing(kFolder), Names{});
+  }
+}
+
+TEST_F(WalkTest, WithoutAnArchiveNothingIsCreated) {
+  boot();
+  ASSERT_TRUE(phone().start("Unrollo", nullptr));
+  ASSERT_TRUE(phone().start("Unrollo", "0:\\Misc\\missing.rar"));
+  EXPECT_EQ(listing("0:\\"), Names{});
+}
+
+TEST_F(WalkTest, FolderEntriesCreateNothingAndTheWalkGoesOn) {
+  rarpack::FileBlock dos_folder = stored("e", "");
+  dos_folder.attr = 0x10;
+  rarpack::FileBlock unix_link = stored("link", "target");  // mode 0120777: bit 4 is no folder mark
+  unix_link.host_os = rarpack::kHostUnix;
+  unix_link.attr = 0xA1FF;
+  extract(archive_of({folder("d"), dos_folder, unix_link, stored("z.txt", "z")}));
+  EXPECT_EQ(listing(kFolder), (Names{"link", "z.txt"}));
+  EXPECT_EQ(out("link"), "target");
+}
+
+TEST_F(WalkTest, EachEntryKindEndsAsItShould) {
+  const std::string repeated = std::string(3000, 'a') + "tail";
+  rarpack::FileBlock equal_sizes = packed_text("equal.txt", repeated);
+  ASSERT_LT(equal_sizes.packed.size(), repeated.size());
+  equal_sizes.packed.resize(repeated.size(), 0x5A);  // bytes after the end of the stream
+  rarpack::FileBlock unknown = packed_text("v50.txt", "made by a newer archiver");
+  unknown.unp_ver = 50;
+  rarpack::FileBlock stored29 = stored("s29.bin", std::string("\0\1\2\3", 4));
+  stored29.unp_ver = 29;
+
+  extract(archive_of({stored("empty.txt", ""), equal_sizes, unknown, stored29, stored("after.txt", "after")}));
+  EXPECT_EQ(listing(kFolder), (Names{"after.txt", "empty.txt", "equal.txt", "s29.bin", "v50.txt"}));
+  EXPECT_EQ(out("empty.txt"), "");
+  EXPECT_EQ(out("equal.txt"), repeated) << "a packed entry is decoded even when both sizes agree";
+  EXPECT_EQ(out("v50.txt"), "");
+  EXPECT_EQ(out("s29.bin"), std::string("\0\1\2\3", 4));
+  EXPECT_EQ(out("after.txt"), "after");
+}
+
+TEST_F(WalkTest, OtherBlockKindsAreExtractedUnderTheirNames) {
+  rarpack::FileBlock comment = stored("CMT", "a comment");
+  comment.type = 0x7A;
+  extract(archive_of({comment, stored("a.txt", "a")}));
+  EXPECT_EQ(listing(kFolder), (Names{"CMT", "a.txt"}));
+  EXPECT_EQ(out("CMT"), "a comment");
+}
+
+TEST_F(WalkTest, TheWalkEndsQuietlyAtAShortOrMissingEndBlock) {
+  Bytes no_end = archive_of({stored("a.txt", "a")}, false);
+  Bytes short_tail = no_end;
+  short_tail.insert(short_tail.end(), 31, 0x74);
+  boot();
+  for (const Bytes& archive : {no_end, short_tail}) {
+    extract(archive);
+    EXPECT_EQ(listing(kFolder), Names{"a.txt"});
+  }
+}
+
+TEST_F(WalkTest, ArchiveCommentsMoveTheFirstBlock) {
+  Bytes archive = rarpack::archive_start(0x0002, bytes("an archive comment that lengthens the header"));
+  Bytes rest = archive_of({stored("a.txt", "a")});
+  archive.insert(archive.end(), rest.begin() + 20, rest.end());
+  extract(archive);
+  EXPECT_EQ(listing(kFolder), Names{"a.txt"});
+}
+
+TEST_F(WalkTest, AFileThatCannotBeCreatedIsSkipped) {
+  make_folder("0:\\Misc\\pack\\a.txt");
+  extract(archive_of({stored("a.txt", "a"), stored("b.txt", "b")}));
+  EXPECT_EQ(listing(kFolder), (Names{"a.txt\\", "b.txt"}));
+}
+
+TEST_F(WalkTest, NamesThatLeadOutsideTheFolderAreRefused) {
+  const char* refused[] = {"..\\x.txt", "../x.txt", "a\\..\\..\\x.txt", "a/../../x.txt", "..",
+                           "\\x.txt",   "/x.txt",   "4:\\x.txt",       "4:x.txt",       ""};
+  std::vector<rarpack::FileBlock> blocks;
+  for (const char* name : refused) blocks.push_back(stored(name, "bad"));
+  blocks.push_back(stored("a..b.txt", "dots inside a name are fine"));
+  blocks.push_back(stored("..c", "so are leading ones"));
+  extract(archive_of(blocks));
+  EXPECT_EQ(listing("0:\\"), (Names{"Misc\\", "Misc\\pack.rar", "Misc\\pack\\", "Misc\\pack\\..c",
+                                    "Misc\\pack\\a..b.txt"}));
+  EXPECT_EQ(listing("4:\\"), Names{});
+}
+
+TEST_F(WalkTest, NamesTooLongForThePathAreSkipped) {
+  std::string longest(256 - std::string(kFolder).size() - 1, 'n');  // fills the path buffer exactly
+  extract(archive_of({stored(longest + "x", "too long"), stored("b.txt", "b")}));
+  EXPECT_EQ(listing(kFolder), Names{"b.txt"});
+}
+
+TEST_F(WalkTest, HeadersThatDoNotMoveOnEndTheWalk) {
+  rarpack::FileBlock zero_size = stored("z.txt", "z");
+  zero_size.head_size_override = 0;
+  Bytes wrapping = rarpack::file_block(stored("w.txt", "w"));
+  wrapping[7] = wrapping[8] = wrapping[9] = wrapping[10] = 0xFF;  // packed size 4 GB - 1
+  boot();
+  for (const Bytes& bad : {rarpack::file_block(zero_size), wrapping}) {
+    Bytes archive = archive_of({stored("a.txt", "a")}, false);
+    archive.insert(archive.end(), bad.begin(), bad.end());
+    extract(archive);
+    EXPECT_EQ(listing(kFolder), Names{"a.txt"});
+  }
+}
+
+TEST_F(WalkTest, ExtractingAgainReplacesLongerFiles) {
+  put_file("0:\\Misc\\pack\\a.txt", "an older and much longer content");
+  extract(archive_of({stored("a.txt", "new"), packed_text("b.txt", "packed")}));
+  put_file("0:\\Misc\\pack\\b.txt", "an older and much longer content");
+  extract(archive_of({stored("a.txt", "new"), packed_text("b.txt", "packed")}));
+  EXPECT_EQ(out("a.txt"), "new");
+  EXPECT_EQ(out("b.txt"), "packed");
+}
+
+TEST_F(WalkTest, WithoutMemoryForDecodingNothingIsExtracted) {
+  boot();
+  phone().heap().fail_next(1);  // the input buffer
+  extract(archive_of({stored("a.txt", "a")}));
+  EXPECT_EQ(listing(kFolder), Names{});
+  phone().heap().fail_after(1);  // both window sizes
+  extract(archive_of({stored("a.txt", "a")}));
+  phone().heap().clear_failures();
+  EXPECT_EQ(listing(kFolder), Names{});
+}
+
 }  // namespace

@@ -53,6 +53,7 @@
 //   digits, '*', '#'         typed into an editable item at the cursor (press only), as long as
 //                            the item holds fewer than maxlen characters;
 //   any other key            nothing.
+// The dialog is drawn again after a key its hook handled and after its own handling.
 //
 // Global hook: desc->global_hook(gui, cmd) with DIALOG_HOOK_FOCUS (10) when the dialog gets the
 // focus, DIALOG_HOOK_UNFOCUS (9) when it loses it, DIALOG_HOOK_UPDATE (7) just before every

@@ -5,9 +5,9 @@ namespace sim {
 
 enum class FileError : unsigned {
   None = 0,
-  NotFound = 1,     // no such file, folder or drive
+  NotFound = 1,  // no such file, folder or drive
   Exists = 2,
-  Denied = 3,       // read-only file, wrong access, folder used as a file, creation refused
+  Denied = 3,  // read-only file, wrong access, folder used as a file, creation refused
   NoSpace = 4,
   BadHandle = 5,    // no open file or search of that number or record
   BadPath = 6,      // not a phone path, or a name the file system cannot hold

@@ -51,7 +51,7 @@ int Files::move(const char* from, const char* to, FileError& error) {
   if (!source->entry) return failed(error, FileError::NotFound);
   if (source->path.is_root()) return failed(error, FileError::Denied);
   // The same entry again: a change of case only, so it takes the new spelling.
-  bool respelled = target->entry && target->host == source->host && !target->path.is_root();
+  bool respelled = target->entry && target->host == source->host;
   if (target->entry && !respelled) return failed(error, FileError::Exists);
   std::string destination = target->parent + "/" + utf8_from_cp1251(target->path.names.back());
   bool across = source->path.drive != target->path.drive;

@@ -69,7 +69,9 @@ TEST_F(FilesSpace, RefusedCreateOnlyStopsNewFiles) {
   close(fd);
 }
 
-TEST_F(FilesSpace, ReleasedOwnerLosesItsFilesAndSearches) {
+class FilesOwner : public FilesTest {};
+
+TEST_F(FilesOwner, ReleasedOwnerLosesItsFilesAndSearches) {
   put_file("0:\\a.txt", "a");
   make_folder("0:\\ZBin");
   sim::FileError e;
@@ -93,7 +95,7 @@ TEST_F(FilesSpace, ReleasedOwnerLosesItsFilesAndSearches) {
   EXPECT_EQ(files().drop_owned(8).size(), 2u);
 }
 
-TEST_F(FilesSpace, ServicesBelongToTheCaller) {
+TEST_F(FilesOwner, ServicesBelongToTheCaller) {
   put_file("0:\\a.txt", "a");
   int fd = open("0:\\a.txt", A_BIN);
   ASSERT_GE(fd, 0);
