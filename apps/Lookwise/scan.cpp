@@ -4,26 +4,56 @@
 
 #define MAX_NUMBERS 128
 
-struct SVC_NAME {
-  uint16_t num;
-  const char* name;
-};
-FW_LAYOUT(SVC_NAME, 8);
+// The names of the reference list as one block of zero-terminated texts and a table of
+// numbers with offsets into it: no pointers, so the table costs the image no relocations.
+#define SVC_TEXT_R(name) #name "\0"
+#define SVC_TEXT_X(name)
+#define SVC(num, ref, ret, name, params) SVC_TEXT_##ref(name)
+static constexpr char svc_name_text[] =
+#include "platform/services/services.def"
+    ;
+#undef SVC
 
-#define SVC_ROW_R(num, name) {num, #name},
-#define SVC_ROW_X(num, name)
-#define SVC(num, ref, ret, name, params) SVC_ROW_##ref(num, name)
-static const SVC_NAME svc_names[] = {
+#define SVC_NUM_R(num) num,
+#define SVC_NUM_X(num)
+#define SVC(num, ref, ret, name, params) SVC_NUM_##ref(num)
+static constexpr uint16_t svc_numbers[] = {
 #include "platform/services/services.def"
 };
 #undef SVC
 
+#define SVC_COUNT (sizeof(svc_numbers) / sizeof(svc_numbers[0]))
+
+struct SVC_NAME {
+  uint16_t num;
+  uint16_t offset;
+};
+FW_LAYOUT(SVC_NAME, 4);
+
+struct SVC_NAMES {
+  SVC_NAME rows[SVC_COUNT];
+};
+
+static constexpr SVC_NAMES MakeNames() {
+  SVC_NAMES names{};
+  unsigned offset = 0;
+  for (unsigned i = 0; i < SVC_COUNT; i++) {
+    names.rows[i] = SVC_NAME{svc_numbers[i], uint16_t(offset)};
+    while (svc_name_text[offset]) offset++;
+    offset++;
+  }
+  return names;
+}
+
+static constexpr SVC_NAMES svc_names = MakeNames();
+static_assert(SVC_COUNT == 350, "the reference list names 350 services");
+
 static const char* ServiceName(unsigned num) {
-  int lo = 0, hi = int(sizeof(svc_names) / sizeof(svc_names[0])) - 1;
+  int lo = 0, hi = int(SVC_COUNT) - 1;
   while (lo <= hi) {
     int mid = (lo + hi) / 2;
-    if (svc_names[mid].num == num) return svc_names[mid].name;
-    if (svc_names[mid].num < num)
+    if (svc_names.rows[mid].num == num) return svc_name_text + svc_names.rows[mid].offset;
+    if (svc_names.rows[mid].num < num)
       lo = mid + 1;
     else
       hi = mid - 1;

@@ -12,6 +12,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "family.h"
 #include "heap.h"
 #include "loader.h"
 #include "log.h"
@@ -29,7 +30,8 @@ class Widgets;
 struct PhoneOptions {
   std::string drives;         // folder holding the drive folders "0", "4" (and "1", "2" if present)
   std::string images;         // folder of the host images NAME.so
-  int width = 132;
+  Family family = Family::sgold;
+  int width = 132;            // the family's screen unless a phone is made otherwise
   int height = 176;
   size_t heap = 8u << 20;
   std::string clock = "2009-06-15 12:00:00";  // the phone's date and time at boot

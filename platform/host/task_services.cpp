@@ -86,6 +86,6 @@ int svc_ShowMSG(int flag, const char* text) {
   return 0;
 }
 
-int svc_isnewsgold(void) { return 0; }
+int svc_isnewsgold(void) { return Phone::current().options().family == sim::Family::newsgold; }
 
 }  // extern "C"

@@ -90,15 +90,24 @@ CSM_RAM* Tasks::find_csm(int id) const {
   return nullptr;
 }
 
-std::string Tasks::csm_name(const CSM_RAM* csm) const {
-  return utf8_of(&csm->constr->maincsm_name);
+Family Tasks::layout_of(const void* code) const {
+  return phone_.loader().live_image_at(code) ? phone_.options().family : Family::sgold;
 }
 
+CsmDescView Tasks::descriptor(const CSM_DESC* desc) const {
+  // The message handler heads the descriptor in both layouts.
+  return read_csm_desc(layout_of(reinterpret_cast<const void*>(desc->onMessage)), desc);
+}
+
+std::string Tasks::csm_name(const CSM_RAM* csm) const { return utf8_of(descriptor(csm->constr).name); }
+
 int Tasks::create_csm(const CSM_DESC* desc) {
-  if (!desc || desc->datasize < int(sizeof(CSM_RAM))) phone_.fault("CreateCSM with a bad descriptor");
-  auto* csm = static_cast<CSM_RAM*>(phone_.heap().alloc(size_t(desc->datasize), 0, BlockKind::Phone));
+  if (!desc) phone_.fault("CreateCSM without a descriptor");
+  CsmDescView view = descriptor(desc);
+  if (view.datasize < int(sizeof(CSM_RAM))) phone_.fault("CreateCSM with a bad descriptor");
+  auto* csm = static_cast<CSM_RAM*>(phone_.heap().alloc(size_t(view.datasize), 0, BlockKind::Phone));
   if (!csm) return 0;
-  std::fill_n(reinterpret_cast<uint8_t*>(csm), desc->datasize, 0);
+  std::fill_n(reinterpret_cast<uint8_t*>(csm), view.datasize, 0);
   csm->constr = desc;
   csm->id = next_csm_id_++;
   CSM_RAM* below = queue_.current_msg_processing_csm;
@@ -106,7 +115,7 @@ int Tasks::create_csm(const CSM_DESC* desc) {
 
   CSM_RAM* was = queue_.current_msg_processing_csm;
   queue_.current_msg_processing_csm = csm;
-  phone_.call(desc->onCreate, csm);
+  phone_.call(view.onCreate, csm);
   queue_.current_msg_processing_csm = was;
   int id = csm->id;
   refocus();
@@ -115,6 +124,9 @@ int Tasks::create_csm(const CSM_DESC* desc) {
 
 int Tasks::create_gui(GUI* gui) {
   if (!gui || !gui->methods) phone_.fault("CreateGUI with a bad record");
+  const HeapBlock* block = phone_.heap().find(gui);
+  if (block && block->size < gui_record_size(layout_of(gui->methods)))
+    phone_.fault("CreateGUI with a record smaller than the firmware's GUI record");
   CSM_RAM* owner = queue_.current_msg_processing_csm;
   if (!owner) owner = static_cast<CSM_RAM*>(queue_.csm.last);
   int id = next_gui_id_++;
@@ -189,7 +201,7 @@ void Tasks::close_csm(CSM_RAM* csm) {
   CSM_RAM* was = queue_.current_msg_processing_csm;
   queue_.current_msg_processing_csm = csm;
   closing_ = csm;
-  phone_.call(csm->constr->onClose, csm);
+  phone_.call(descriptor(csm->constr).onClose, csm);
   closing_ = nullptr;
   queue_.current_msg_processing_csm = was == csm ? nullptr : was;
   unlink(csm);
@@ -235,10 +247,10 @@ void Tasks::deliver_key(const GBS_MSG& m) {
   int id = top_gui_id();
   GUI* gui = find_gui(id);
   if (!gui || !gui->methods->OnKey) return;
-  GBS_MSG copy = m;
+  FamilyMessage copy(layout_of(reinterpret_cast<const void*>(gui->methods->OnKey)), m);
   GUI_MSG gm{};
   gm.keys = int16_t(m.submess);
-  gm.gbsmsg = &copy;
+  gm.gbsmsg = copy.record();
   CSM_RAM* owner = nullptr;
   for (const auto& g : guis_)
     if (g.id == id) owner = g.csm;
@@ -255,10 +267,11 @@ void Tasks::broadcast(GBS_MSG& m) {
   for (int id : ids) {
     CSM_RAM* csm = find_csm(id);
     if (!csm || csm->state == CSM_STATE_CLOSE) continue;
-    GBS_MSG copy = m;
+    CsmDescView desc = descriptor(csm->constr);
+    FamilyMessage copy(layout_of(reinterpret_cast<const void*>(desc.onMessage)), m);
     CSM_RAM* was = queue_.current_msg_processing_csm;
     queue_.current_msg_processing_csm = csm;
-    int go_on = phone_.call(csm->constr->onMessage, csm, &copy);
+    int go_on = phone_.call(desc.onMessage, csm, copy.record());
     queue_.current_msg_processing_csm = was;
     if (!go_on) break;
   }

@@ -12,6 +12,9 @@
 //   the top GUI. Every other message is offered to every CSM, from the top of the queue down.
 //   A CSM message handler returns non-zero to let the message go on to the CSMs below, 0 when it
 //   has taken the message.
+// - The family (family.h): a program's CSM descriptor is read, and its handlers and key methods
+//   get their message records, in the layout of the phone's family; on NewSGOLD the GUI-destroyed
+//   message is 0x640E. A GUI record allocated from the heap must hold the family's GUI record.
 // - A CSM whose state word is CSM_STATE_CLOSE (-3) after any of its handlers returns is closed:
 //   its GUIs are closed, then its close handler runs, then its record is freed.
 // - A GUI closes when its OnKey method returns non-zero or a program closes it: onUnfocus (if it
@@ -30,6 +33,8 @@
 #include <vector>
 
 #include <firmware/records.h>
+
+#include "family.h"
 
 namespace sim {
 
@@ -96,6 +101,10 @@ class Tasks {
   std::vector<GUI*> stacking() const;  // bottom first
   bool covers_screen(const GUI* gui) const;
   CSM_RAM* new_phone_csm(const CSM_DESC* desc);
+  // The layout in which the firmware reads records handled by `code`: the family's for code of a
+  // program, SGOLD's for the phone's own.
+  Family layout_of(const void* code) const;
+  CsmDescView descriptor(const CSM_DESC* desc) const;
 
   Phone& phone_;
   CSMQ queue_{};

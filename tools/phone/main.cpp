@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 
 #include "phone.h"
@@ -13,8 +14,11 @@
 namespace {
 
 void usage() {
-  std::cerr << "usage: phone --drives DIR [--screen 132x176|240x320] [--heap BYTES]\n"
-               "             [--clock \"YYYY-MM-DD HH:MM:SS\"] [--script FILE|-] [--images DIR]\n"
+  std::cerr << "usage: phone --drives DIR [--family sgold|newsgold] [--screen 132x176|240x320]\n"
+               "             [--heap BYTES] [--clock \"YYYY-MM-DD HH:MM:SS\"] [--script FILE|-]\n"
+               "             [--images DIR]\n"
+               "--family: the phone family (default sgold, 132x176; newsgold has 240x320);\n"
+               "          --screen overrides the family's screen size\n"
                "script commands:\n"
             << runner::command_help();
 }
@@ -33,6 +37,7 @@ int main(int argc, char** argv) {
   sim::PhoneOptions options;
   options.images = own_folder();
   std::string script = "-";
+  std::optional<sim::ScreenSize> screen;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (i + 1 >= argc) {
@@ -44,13 +49,20 @@ int main(int argc, char** argv) {
       options.drives = value;
     } else if (arg == "--screen") {
       if (value == "132x176") {
-        options.width = 132, options.height = 176;
+        screen = sim::ScreenSize{132, 176};
       } else if (value == "240x320") {
-        options.width = 240, options.height = 320;
+        screen = sim::ScreenSize{240, 320};
       } else {
         std::cerr << "phone: unknown screen " << value << "\n";
         return 2;
       }
+    } else if (arg == "--family") {
+      auto family = sim::parse_family(value);
+      if (!family) {
+        std::cerr << "phone: unknown family " << value << "\n";
+        return 2;
+      }
+      options.family = *family;
     } else if (arg == "--heap") {
       char* end = nullptr;
       unsigned long bytes = std::strtoul(value.c_str(), &end, 10);
@@ -74,6 +86,9 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  sim::ScreenSize size = screen ? *screen : sim::family_screen(options.family);
+  options.width = size.width;
+  options.height = size.height;
   if (options.drives.empty() || !std::filesystem::is_directory(options.drives)) {
     std::cerr << "phone: --drives must name a folder of drives\n";
     usage();

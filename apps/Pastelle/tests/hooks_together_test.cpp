@@ -1,1 +1,60 @@
-#include <gtest/gtest.h>
+// Pastelle and Trickle hooked on one idle screen: both draw, in hook order; the reconfiguration
+// message reaches both; switching off closes the idle screen before releasing either.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "idle.h"
+#include "pastelle_fixture.h"
+#include "state/reconfig.h"
+#include "tasks.h"
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+class HooksTogether : public PastelleFixture {};
+
+TEST_F(HooksTogether, BothDrawAndTheLastHookedDrawsLast) {
+  paste("0:\\Misc", "Buy milk");
+  start("Trickle");
+  // Trickle's whole count inside Pastelle's box, its connection above the box.
+  set(kTrickleFile, "X General", "20");
+  set(kTrickleFile, "Y General", "116");
+  set(kTrickleFile, "Y Last session", "70");
+  ASSERT_TRUE(sim::send_reconfig(phone(), kTrickleFile));
+  start("Pastelle");
+  phone().wait(1000);
+  // Pastelle repaints its box after Trickle has drawn: the count beneath it is gone.
+  EXPECT_EQ(texts(), (Rows{"12:00", "0 b", "0.00 hrn", "Buy milk"}));
+  expect_screen("trickle_and_pastelle");
+}
+
+TEST_F(HooksTogether, ReconfigurationReachesTheHooksFurtherDown) {
+  paste("0:\\Misc", "old folder");
+  paste("4:\\Notes", "new folder");
+  start("Pastelle");
+  start("Trickle");  // Trickle's handler now comes first; it reloads on every such message
+  phone().wait(kFirstPeriod);
+  set(kPastelleFile, "Dir of \"paste.tmo\"", "4:\\Notes");
+  ASSERT_TRUE(sim::send_reconfig(phone(), kPastelleFile));
+  Rows rows = texts();
+  EXPECT_NE(std::find(rows.begin(), rows.end(), "new folder"), rows.end());
+}
+
+TEST_F(HooksTogether, SwitchingOffClosesTheIdleScreenBeforeEachImageIsReleased) {
+  start("Trickle");
+  start("Pastelle");
+  phone().wait(1000);
+  sim::switch_off(phone());
+  const Rows& log = phone().log().lines();
+  auto closed = std::find(log.begin(), log.end(), "IDLE closed");
+  auto trickle = std::find(log.begin(), log.end(), "END Trickle");
+  auto pastelle = std::find(log.begin(), log.end(), "END Pastelle");
+  ASSERT_NE(pastelle, log.end());
+  EXPECT_LT(closed, trickle);
+  EXPECT_LT(trickle, pastelle);
+  EXPECT_EQ(phone().tasks().find_csm(phone().tasks().idle_csm_id()), nullptr);
+}
+
+}  // namespace

@@ -1,1 +1,130 @@
-#include <gtest/gtest.h>
+// Pastelle on the idle screen: the text of paste.tmo, its settings file and their reload.
+#include <firmware/constants.h>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "../settings.h"
+#include "block.h"
+#include "pastelle_fixture.h"
+#include "state/reconfig.h"
+
+// The defaults as the program carries them.
+DEFINE_CONFIG(pastelle_config, PASTELLE_CONFIG);
+
+namespace {
+
+using Rows = std::vector<std::string>;
+
+std::string default_block() { return std::string(reinterpret_cast<const char*>(&pastelle_config), sizeof pastelle_config); }
+
+class PastelleTest : public PastelleFixture {
+ protected:
+  void settings(const Settings& values) { write_settings(kPastelleFile, default_block(), values); }
+};
+
+TEST_F(PastelleTest, CreatesItsSettingsFileWithTheCompiledBlock) {
+  start("Pastelle");
+  std::string bytes = read_file(kPastelleFile);
+  EXPECT_EQ(bytes, default_block());
+  std::string error;
+  auto records = bcfg::parse(bytes, error);
+  ASSERT_TRUE(records) << error;
+  EXPECT_EQ(bcfg::list(bytes, *records),
+            "Dir of \"paste.tmo\": text 3..127 = \"0:\\Misc\"\n"
+            "Upper-Left Position: position = 10,114\n"
+            "Lower-Right Position: position = 122,146\n"
+            "Font: unsigned 0..15 = 3\n"
+            "Color: unsigned 0..24 = 0\n"
+            "Border Color: unsigned 0..24 = 9\n"
+            "Text align: choice of 3 = middle [left, middle, right]\n"
+            "Refresh time, 1/10 sec: unsigned 0..600 = 20\n");
+}
+
+TEST_F(PastelleTest, ShowsThePasteFileAndFollowsItWithinOnePeriod) {
+  paste("0:\\Misc", "Buy milk");
+  start("Pastelle");
+  phone().wait(kFirstPeriod);
+  EXPECT_EQ(texts(), (Rows{"12:00", "Buy milk"}));
+  paste("0:\\Misc", "Call home");
+  phone().wait(kPeriod);
+  EXPECT_EQ(texts(), (Rows{"12:00", "Call home"}));
+}
+
+TEST_F(PastelleTest, AMissingFileShowsNothingAndSaysNothing) {
+  start("Pastelle");
+  phone().wait(kFirstPeriod + kPeriod);
+  EXPECT_EQ(texts(), Rows{"12:00"});
+  EXPECT_EQ(phone().log().with("MSG"), Rows{});
+}
+
+// The length word comes from another program: only what fits the string and was read is shown.
+TEST_F(PastelleTest, TakesNoMoreThanTheFileHoldsOrTheStringTakes) {
+  struct Case {
+    uint16_t length;
+    std::u16string text;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {3, u"abcdef", "abc"},
+      {1000, u"abc", "abc"},
+      {65535, u"", nullptr},
+      {300, std::u16string(300, u'x'), "x"},  // 256 characters, of which the box shows the first lines
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.length);
+    phone_.reset();
+    paste_raw("0:\\Misc", c.length, c.text);
+    start("Pastelle");
+    phone().wait(kFirstPeriod);
+    Rows rows = texts();
+    ASSERT_EQ(rows.size(), c.shown ? 2u : 1u);
+    if (c.shown && c.text.size() < 256) EXPECT_EQ(rows[1], c.shown);
+    if (c.shown && c.text.size() >= 256) EXPECT_EQ(rows[1].find_first_not_of('x'), std::string::npos);
+  }
+  put_file("0:\\Misc\\paste.tmo", "\x05");  // not even a length
+  phone_.reset();
+  start("Pastelle");
+  phone().wait(kFirstPeriod);
+  EXPECT_EQ(texts(), Rows{"12:00"});
+}
+
+TEST_F(PastelleTest, ReloadsWhenTheMessageNamesItsFileInAnyLetterCase) {
+  struct Case {
+    const char* path;
+    bool reloads;
+  };
+  const Case cases[] = {
+      {"4:\\ZBin\\etc\\Pastelle.bcfg", true},
+      {"4:\\zbin\\ETC\\pastelle.BCFG", true},
+      {"4:\\ZBin\\etc\\Trickle.bcfg", false},
+      {"0:\\ZBin\\etc\\Pastelle.bcfg", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    phone_.reset();
+    settings({});
+    paste("0:\\Misc", "old folder");
+    paste("4:\\Notes", "new folder");
+    start("Pastelle");
+    phone().wait(kFirstPeriod);
+    set(kPastelleFile, "Dir of \"paste.tmo\"", "4:\\Notes");
+    ASSERT_TRUE(sim::send_reconfig(phone(), c.path));
+    EXPECT_EQ(texts(), (Rows{"12:00", c.reloads ? "new folder" : "old folder"}));
+  }
+}
+
+TEST_F(PastelleTest, ARefreshPeriodOfZeroIsOneTick) {
+  settings({{"Refresh time, 1/10 sec", "0"}});
+  paste("0:\\Misc", "quick");
+  start("Pastelle");
+  phone().wait(kFirstPeriod);
+  ASSERT_TRUE(phone().timers().next_due());
+  EXPECT_EQ(*phone().timers().next_due(), phone().timers().now() + 1);
+  phone().wait(10);
+  EXPECT_EQ(texts(), (Rows{"12:00", "quick"}));
+}
+
+}  // namespace

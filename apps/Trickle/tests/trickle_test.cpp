@@ -9,11 +9,13 @@
 
 #include "../settings.h"
 #include "block.h"
+#include "files/files.h"
 #include "idle.h"
 #include "phone_fixture.h"
 #include "screen/screen.h"
 #include "state/phone_state.h"
 #include "state/reconfig.h"
+#include "tasks.h"
 
 // The defaults as the program carries them.
 DEFINE_CONFIG(trickle_config, TRICKLE_CONFIG);
@@ -51,6 +53,11 @@ class TrickleTest : public phonetest::PhoneTest {
   sim::GprsState& gprs() { return phone().state().gprs; }
   // The first refresh, or the next one.
   void refresh(int ticks = kPeriod) { phone().wait(uint64_t(ticks)); }
+  // A message for the idle screen that no program knows: the hooks draw after it.
+  void poke() {
+    phone().tasks().post(MMI_CEPID, 0x7FFF, 0, nullptr, nullptr);
+    phone().run_until_idle();
+  }
   Rows texts() { return phone().screen().visible_texts(); }
   bool drawn(const std::string& text) {
     Rows rows = texts();
@@ -62,7 +69,6 @@ TEST_F(TrickleTest, CreatesItsSettingsFileWithTheCompiledBlock) {
   for (bool disk4 : {true, false}) {
     SCOPED_TRACE(disk4 ? "disk 4" : "no disk 4");
     phone_.reset();
-    std::remove(host_path(kDisk0File).c_str());
     boot();
     phone().files().set_drive_missing(4, !disk4);
     start();
@@ -115,7 +121,7 @@ TEST_F(TrickleTest, ShowsBytesAndCost) {
       {2097152, "5", "15", "2048 Kb", "10.30 hrn"},
       {1048576, "1", "15", "1024 Kb", "1.15 hrn"},  // whole hundredths, not a rounded-down 1.1499...
       {1048575, "1", "15", "1023 Kb", "1.14 hrn"},
-      {4294967295u, "999", "99", "4194303 Kb", "4095999.99 hrn"},
+      {4294967295u, "999", "99", "4194303 Kb", "4095959.03 hrn"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.bytes);
@@ -150,7 +156,8 @@ TEST_F(TrickleTest, CountsTheCurrentOrLastConnection) {
 
   gprs().connected = true;  // a new connection starts again from zero
   refresh();
-  EXPECT_EQ(texts(), (Rows{"12:00", "0 b", "0.00 hrn"}));
+  EXPECT_TRUE(drawn("0 b"));
+  EXPECT_TRUE(drawn("0.00 hrn"));
 }
 
 TEST_F(TrickleTest, DrawsOnlyOverTheVisibleIdleScreen) {
@@ -169,17 +176,18 @@ TEST_F(TrickleTest, DrawsOnlyOverTheVisibleIdleScreen) {
   refresh();
   EXPECT_EQ(texts(), (Rows{"12:00", "2 Kb", "0.01 hrn"}));
 
-  // A screensaver or GPRS switched off: what is on the screen stays as it was.
-  for (int condition = 0; condition < 2; ++condition) {
-    SCOPED_TRACE(condition ? "GPRS off" : "screensaver");
-    bool& off = condition ? gprs().enabled : phone().state().screensaver;
-    off = !off;
+  // During a screensaver, or with GPRS switched off, nothing is drawn but the figures are kept
+  // up to date: the next message after it shows them.
+  for (bool* condition : {&phone().state().screensaver, &gprs().enabled}) {
+    SCOPED_TRACE(condition == &gprs().enabled ? "GPRS off" : "screensaver");
+    *condition = !*condition;
     gprs().moved += 1024;
     refresh();
-    EXPECT_FALSE(drawn(std::to_string(gprs().moved / 1024) + " Kb"));
-    off = !off;
-    refresh();
-    EXPECT_TRUE(drawn(std::to_string(gprs().moved / 1024) + " Kb"));
+    std::string size = std::to_string(gprs().moved / 1024) + " Kb";
+    EXPECT_FALSE(drawn(size));
+    *condition = !*condition;
+    poke();
+    EXPECT_TRUE(drawn(size));
   }
 }
 

@@ -41,7 +41,9 @@ TEST_F(WalkTest, NamesTheFolderAfterTheLastDotOfThePath) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.archive);
     extract(archive_of({stored("a.txt", "x")}), c.archive);
-    if (c.folder) EXPECT_EQ(listing(c.folder), Names{"a.txt"});
+    if (c.folder) {
+      EXPECT_EQ(listing(c.folder), Names{"a.txt"});
+    }
   }
   // The archives without a usable folder name left nothing beside them.
   EXPECT_EQ(listing("0:\\Misc\\"), (Names{".rar", "pack", "pack.tar.rar", "pack.tar\\", "pack.tar\\a.txt"}));

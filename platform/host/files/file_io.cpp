@@ -1,7 +1,4 @@
 // Files by handle: fopen, fread, fwrite, lseek, setfilesize, fclose.
-// A 32-bit build on a 64-bit file system: without this, readdir and stat fail with EOVERFLOW.
-#define _FILE_OFFSET_BITS 64
-
 #include <fcntl.h>
 #include <firmware/constants.h>
 #include <sys/stat.h>

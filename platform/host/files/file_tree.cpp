@@ -1,7 +1,4 @@
 // Files and folders by path: unlink, mkdir, rmdir, fmove, isdir, GetFileStats, attributes, space.
-// A 32-bit build on a 64-bit file system: without this, readdir and stat fail with EOVERFLOW.
-#define _FILE_OFFSET_BITS 64
-
 #include <sys/stat.h>
 #include <unistd.h>
 

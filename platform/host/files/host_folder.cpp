@@ -1,6 +1,3 @@
-// A 32-bit build on a 64-bit file system: without this, readdir and stat fail with EOVERFLOW.
-#define _FILE_OFFSET_BITS 64
-
 #include "host_folder.h"
 
 #include <dirent.h>

@@ -119,6 +119,10 @@ TEST_F(LeftBehind, PendingTimerIsReportedAndNeverFires) {
   EXPECT_TRUE(phone().faults().empty());
 }
 
+TEST_F(LeftBehind, OpenFileIsReported) {
+  EXPECT_EQ(run_and_close("file"), std::vector<std::string>{"LEAK Probe open file 0:\\probe.txt"});
+}
+
 TEST_F(LeftBehind, SchedulerLeftLockedIsAFault) {
   expect_clean_ = false;
   sim::Phone& phone = boot();

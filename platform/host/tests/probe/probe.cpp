@@ -7,6 +7,7 @@ static int mode;
 #define MODE_LEAK 2
 #define MODE_TIMER 3
 #define MODE_LOCK 4
+#define MODE_FILE 5
 
 static GBSTMR timer;
 static int ticks_seen;
@@ -16,6 +17,10 @@ static void on_timer(GBSTMR*) { ticks_seen++; }
 static void gui_create(GUI*) {
   if (mode == MODE_LEAK) malloc(100);
   if (mode == MODE_TIMER) GBS_StartTimerProc(&timer, 1000, on_timer);
+  if (mode == MODE_FILE) {
+    unsigned int err;
+    fopen("0:\\probe.txt", A_ReadWrite + A_Create + A_BIN, P_READ + P_WRITE, &err);
+  }
 }
 
 static int key(GUI*, GUI_MSG* msg) {
@@ -49,6 +54,7 @@ int main(const char*, const char* fname) {
          : is(fname, "leak") ? MODE_LEAK
          : is(fname, "timer") ? MODE_TIMER
          : is(fname, "lock") ? MODE_LOCK
+         : is(fname, "file") ? MODE_FILE
                              : MODE_SCREEN;
   if (mode == MODE_LOCK) {
     LockSched();
