@@ -43,7 +43,7 @@ static void EnterFolder(const char* name) {
   char path[CPATH_SIZE + sizeof(de.file_name)];
   if (FindFirstFile(&de, mask, &err)) {
     do {
-      sprintf(path, "%s%s", cpath, de.file_name);
+      snprintf(path, sizeof(path), "%s%s", cpath, de.file_name);
       AddItem(de.file_name, 1, 0, isdir(path, &err) ? DirEnum : FileOnClick);
     } while (FindNextFile(&de, &err));
   }

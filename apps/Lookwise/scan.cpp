@@ -89,7 +89,7 @@ void FileOnClick(void) {
   char path[CPATH_SIZE + sizeof(name)];
   unsigned int err;
   ws_2str(menu[icur].ws, name, sizeof(name) - 1);
-  sprintf(path, "%s%s", cpath, name);
+  snprintf(path, sizeof(path), "%s%s", cpath, name);
 
   int f = fopen(path, A_ReadOnly + A_BIN, P_READ, &err);
   if (f == -1) {

@@ -115,6 +115,22 @@ TEST_F(LookwiseTest, FolderListingLooksRight) {
   expect_screen("folder_listing");
 }
 
+TEST_F(LookwiseTest, RefusesAFolderWhosePathWouldNotFit) {
+  std::string path = "0:";
+  for (char level = 'a'; level <= 'f'; ++level) path += "\\" + std::string(200, level);
+  put_file(path + "\\end.txt", "x");
+  start();
+  choose(0);
+  for (int level = 0; level < 5; ++level) choose(1);  // 0:\ plus five names of 200 fit in 1024
+  EXPECT_EQ(messages("Path too long!"), 0);
+  choose(1);
+  EXPECT_EQ(messages("Path too long!"), 1);
+  settle();
+  EXPECT_EQ(rows(), (Rows{"..", std::string(200, 'f').substr(0, 25)})) << "the listing stays";
+  phone().key(LEFT_SOFT);
+  EXPECT_EQ(rows(), (Rows{"..", std::string(200, 'e').substr(0, 25)}));
+}
+
 TEST_F(LookwiseTest, CloseKeyEndsTheProgram) {
   start();
   phone().key(RED_BUTTON);

@@ -16,4 +16,12 @@ EditItem* new_edit_item(Heap& heap, int owner, BlockKind kind, const EDITCONTROL
   return item;
 }
 
+void free_edit_items(Heap& heap, EditItem* first) {
+  while (first) {
+    EditItem* next = first->next;
+    heap.release(first);
+    first = next;
+  }
+}
+
 }  // namespace sim

@@ -23,5 +23,7 @@ struct EditItem {
 // A copy of rec with the text of `text` (cut at rec.maxlen), accounted to `owner`; nullptr when
 // the heap says no.
 EditItem* new_edit_item(Heap& heap, int owner, BlockKind kind, const EDITCONTROL& rec, const WSHDR* text);
+// Frees a chain of items.
+void free_edit_items(Heap& heap, EditItem* first);
 
 }  // namespace sim

@@ -21,11 +21,7 @@ EditQueue& edit_queue(Phone& phone, void* eq) {
 }
 
 void drop_items(Heap& heap, EditQueue& queue) {
-  for (EditItem* item = queue.first; item;) {
-    EditItem* next = item->next;
-    heap.release(item);
-    item = next;
-  }
+  free_edit_items(heap, queue.first);
   queue = EditQueue{queue.magic, nullptr, nullptr, 0};
 }
 

@@ -1,6 +1,8 @@
 // The input dialog's life and keys: opening over a queue, the GUI methods, the hooks.
 #include "input_dialog.h"
 
+#include <type_traits>
+
 #include <firmware/constants.h>
 
 #include "edit_queue.h"
@@ -10,6 +12,9 @@
 #include "text/wide.h"
 
 namespace sim {
+
+// The GUI record is the dialog's first member, so the one converts to the other.
+static_assert(std::is_standard_layout_v<InputDialog>);
 
 namespace {
 
@@ -22,11 +27,7 @@ void call_global_hook(InputDialog& d, int cmd) {
 }
 
 void free_dialog(Heap& heap, InputDialog& d) {
-  for (EditItem* item = d.first; item;) {
-    EditItem* next = item->next;
-    heap.release(item);
-    item = next;
-  }
+  free_edit_items(heap, d.first);
   heap.release(&d);
 }
 

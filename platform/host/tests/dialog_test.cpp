@@ -112,7 +112,9 @@ TEST_F(Dialog, KeyHookResultDecidesWhatFollows) {
   hooks.result = DIALOG_KEY_DEFAULT;
   phone().key('5');
   EXPECT_EQ(text(1), u"5");
-  EXPECT_EQ(hooks.keys, (std::vector<std::pair<int, int>>{{KEY_DOWN, '5'}, {KEY_UP, '5'}, {KEY_DOWN, '5'}, {KEY_UP, '5'}}));
+  std::vector<std::pair<int, int>> both = {{KEY_DOWN, '5'}, {KEY_UP, '5'}};
+  EXPECT_EQ(hooks.keys, (std::vector<std::pair<int, int>>{both[0], both[1], both[0], both[1]}))
+      << "the hook sees presses and releases";
   hooks.result = DIALOG_KEY_CLOSE;
   phone().key('5');
   EXPECT_EQ(gui(), nullptr);

@@ -192,8 +192,8 @@ struct DIR_ENTRY {
   uint32_t file_size;
   uint16_t file_attr;
   uint8_t unk46[123];
-  char file_name[128];
-  uint8_t unk297[143];
+  char file_name[256];  // up to 255 bytes and the zero
+  uint8_t unk425[15];
 };
 FW_LAYOUT(DIR_ENTRY, 440);
 FW_OFFSET(DIR_ENTRY, file_size, 40);
@@ -244,9 +244,9 @@ FW_OFFSET(IMGHDR, bitmap, 4);
 struct DRWOBJ;
 
 // --- Input dialogs ----------------------------------------------------------------------------
-// Texts given by number: a value below 0x10000 is a string of the firmware's language pack,
-// LGP_NULL (and the firmware's other built-in ids, 0x7FFF0000 to 0x7FFFFFFF) shows no text, anything
-// else is the address of an 8-bit text.
+// Texts given by number: a value below 0x10000 is a string of the firmware's language pack;
+// LGP_NULL, and the firmware's other built-in ids from 0x7FFF0000 to 0x7FFFFFFF, show no text;
+// anything else is the address of an 8-bit text.
 #define LGP_NULL 0x7FFFFFFF
 
 // Header of a menu or an input dialog.
@@ -497,3 +497,36 @@ FW_OFFSET(GUI_NSG, methods, 4);
 FW_OFFSET(GUI_NSG, state, 12);
 FW_OFFSET(GUI_NSG, data_mfree, 32);
 FW_OFFSET(GUI_NSG, flag30, 48);
+
+// --- Pictures ---------------------------------------------------------------------------------
+// Pixel formats of an image record (IMGHDR.bpnum). Rows run top to bottom without padding.
+#define IMG_RGB332 5          // 1 byte a pixel: red 3 bits (7-5), green 3 (4-2), blue 2 (1-0)
+#define IMG_RGB565 8          // 2 bytes a pixel, little-endian: red 5 bits, green 6, blue 5
+#define IMG_PACKED565 0x88    // 8 reserved bytes, then the packed pixel stream of a GPF file
+#define IMG_RGB332_CLEAR 0xC0     // the transparent value of format 5
+#define IMG_RGB565_CLEAR 0xE000   // the transparent value of formats 8 and 0x88
+
+// A drawing object: DrawObject draws what the SetPropTo_ services made of it, in the colours
+// SetColor gave it.
+struct DRWOBJ {
+  uint8_t kind;  // DRWOBJ_PICTURE, or 0 before any SetPropTo_
+  uint8_t unk1[3];
+  RECT rc;       // the area drawn; the picture is clipped to it
+  IMGHDR* img;
+  char pen[4];
+  char brush[4];
+};
+FW_LAYOUT(DRWOBJ, 24);
+FW_OFFSET(DRWOBJ, rc, 4);
+FW_OFFSET(DRWOBJ, img, 12);
+FW_OFFSET(DRWOBJ, pen, 16);
+FW_OFFSET(DRWOBJ, brush, 20);
+
+#define DRWOBJ_PICTURE 5  // made by SetPropTo_Obj5
+
+// PNG decoder state (libpng 1.2's layout). Programs touch only its start: the buffer that their
+// setjmp fills and to which the decoder returns on an error.
+struct PNG_STRUCT {
+  int jmpbuf[64];
+};
+FW_LAYOUT(PNG_STRUCT, 256);
