@@ -1,11 +1,15 @@
-# add_phone_program(Name SOURCES a.cpp ... [TESTS t.cpp ...])
+# add_phone_program(Name SOURCES a.cpp ... [MATH] [TESTS t.cpp ...])
 # Builds the program's host image build/host/<Name>.so and its GoogleTest program, and its phone
-# image build/phone/<Name>.elf.
+# image build/phone/<Name>.elf. MATH links the C math functions (firmware/math.h) into both
+# images: the host's math library, and the tool chain's on the phone.
 
-# Program code is phone code: freestanding, no exceptions, no RTTI, no C library.
+# Program code is phone code: freestanding, no exceptions, no RTTI, no C library. Floating point
+# goes through SSE so that every operation is rounded to its type as on the phone (the x87 unit
+# would keep excess precision and change results at the edges).
 set(PHONE_CODE_FLAGS
   -ffreestanding -fno-builtin -fno-exceptions -fno-rtti -fno-threadsafe-statics
-  -fno-stack-protector -fno-asynchronous-unwind-tables -fvisibility=hidden -fPIC)
+  -fno-stack-protector -fno-asynchronous-unwind-tables -fvisibility=hidden -fPIC
+  -msse2 -mfpmath=sse)
 
 function(phone_code_target target)
   target_compile_options(${target} PRIVATE ${PHONE_CODE_FLAGS})
@@ -72,12 +76,14 @@ endfunction()
 add_custom_target(phone_images)
 
 # The phone image build/phone/<name>.elf, built by the target <name>_phone.
+# add_phone_image(name source... [LIBS -lx ...])
 function(add_phone_image name)
-  phone_objects(objects ${PHONE_OUT}/obj/${name} ${ARGN})
+  cmake_parse_arguments(I "" "" "LIBS" ${ARGN})
+  phone_objects(objects ${PHONE_OUT}/obj/${name} ${I_UNPARSED_ARGUMENTS})
   set(elf ${PHONE_OUT}/${name}.elf)
   add_custom_command(OUTPUT ${elf}
     COMMAND ${PHONE_CXX} ${PHONE_LINK_FLAGS} ${objects}
-            -Wl,--start-group ${PHONE_RUNTIME} -lgcc -Wl,--end-group -o ${elf}
+            -Wl,--start-group ${I_LIBS} ${PHONE_RUNTIME} -lgcc -Wl,--end-group -o ${elf}
     DEPENDS ${objects} ${PHONE_RUNTIME}
     COMMENT "Linking the phone image ${name}.elf"
     VERBATIM)
@@ -87,7 +93,7 @@ function(add_phone_image name)
 endfunction()
 
 function(add_phone_program name)
-  cmake_parse_arguments(P "" "" "SOURCES;TESTS" ${ARGN})
+  cmake_parse_arguments(P "MATH" "" "SOURCES;TESTS" ${ARGN})
   add_library(${name} MODULE ${P_SOURCES} $<TARGET_OBJECTS:host_image_glue>)
   phone_code_target(${name})
   set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so")
@@ -95,7 +101,13 @@ function(add_phone_program name)
   target_link_options(${name} PRIVATE -nostdlib -Wl,--gc-sections -Wl,-z,defs)
   target_link_libraries(${name} PRIVATE frame_host gcc)
   set_property(GLOBAL APPEND PROPERTY PHONE_PROGRAMS ${name})
-  add_phone_image(${name} ${P_SOURCES})
+  set(phone_libs)
+  if(P_MATH)
+    # The one dynamic binding a host image may have.
+    target_link_libraries(${name} PRIVATE m)
+    set(phone_libs -lm)
+  endif()
+  add_phone_image(${name} ${P_SOURCES} LIBS ${phone_libs})
 
   if(P_TESTS)
     add_executable(${name}_tests ${P_TESTS})

@@ -16,6 +16,16 @@ static void maincsm_oncreate(CSM_RAM* data) {
     return;
   }
   MAIN_CSM* csm = reinterpret_cast<MAIN_CSM*>(data);
+  data->state = 0;
+  data->unk1 = 0;
+  if (app.screen_create) {
+    int id = app.screen_create();
+    if (id)
+      csm->gui_id = MAINGUI_ID = id;
+    else
+      data->state = CSM_STATE_CLOSE;
+    return;
+  }
   GUI* gui = static_cast<GUI*>(malloc(sizeof(GUI)));
   if (!gui) {
     // No memory for the screen: close at once, which unloads the program.
@@ -31,8 +41,6 @@ static void maincsm_oncreate(CSM_RAM* data) {
   gui->methods = &gui_methods;
   gui->data_mfree = reinterpret_cast<void (*)(void*)>(mfree_adr());
   gui->flag30 = 2;
-  data->state = 0;
-  data->unk1 = 0;
   csm->gui_id = MAINGUI_ID = CreateGUI(gui);
 }
 

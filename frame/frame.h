@@ -7,6 +7,9 @@
 struct APP_DESC {
   const char* name;  // task-list name of the CSM (8-bit text)
   uint8_t canvas;    // CANVAS_FIXED or CANVAS_SCREEN
+  // Screen application whose screen is a firmware menu or input dialog: creates it and returns
+  // its id (0 when it could not); the frame then builds no GUI of its own.
+  int (*screen_create)(void);
   // Screen application: the GUI's own work.
   void (*gui_create)(GUI* gui);
   void (*gui_close)(GUI* gui);
@@ -18,7 +21,7 @@ struct APP_DESC {
   void (*csm_close)(CSM_RAM* csm);
   void (*unload)(void);  // frees what must outlive the CSM, just before the image goes
 };
-FW_LAYOUT(APP_DESC, 40);
+FW_LAYOUT(APP_DESC, 44);
 
 #define CANVAS_FIXED 0
 #define CANVAS_SCREEN 1  // right and bottom edges from ScreenW and ScreenH

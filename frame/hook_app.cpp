@@ -2,12 +2,12 @@
 // which the GUI methods (gui.cpp) and the unload (unload.cpp) call the program's hooks.
 #include "hook_app.h"
 
+#include "image.h"
+
 int SGOLD2;
 
 static const int hook_states = -11;
 static uint16_t hook_name_body[140];
-static int hook_csm_id;
-static int hook_gui_id;
 static RECT hook_canvas;
 static uint8_t* buffer;
 static int buffer_width, buffer_height;
@@ -34,7 +34,7 @@ static void* MessageData0(const GBS_MSG* msg) {
 
 // --- the buffer ----------------------------------------------------------------------------------
 
-static int AllocBuffer(int width, int height) {
+int HookAllocBuffer(int width, int height) {
   buffer = static_cast<uint8_t*>(malloc(width * height));
   if (!buffer) return 0;
   zeromem(buffer, width * height);
@@ -48,15 +48,13 @@ static void FreeBuffer(void) {
   buffer = nullptr;
 }
 
-int HookAllocBuffer(int width, int height) { return AllocBuffer(width, height); }
-
 // --- the GUI, through the frame descriptor -------------------------------------------------------
 
 static void HookRedraw(GUI*) {
   if (hook_app.onredraw) hook_app.onredraw();
   if (hook_app.buffer == HOOK_BUFFER_SCREEN) {
-    IMGHDR img = {uint8_t(buffer_width), uint8_t(buffer_height), IMAGE_FORMAT_8BIT, buffer};
-    ImageDraw(&img, 0, 0);
+    IMGHDR picture = {uint8_t(buffer_width), uint8_t(buffer_height), IMG_RGB332, buffer};
+    ImageDraw(int(reinterpret_cast<intptr_t>(&picture)), 0, 0);
   }
 }
 
@@ -77,6 +75,7 @@ static void HookUnload(void) {
 const APP_DESC app = {
     .name = nullptr,  // the hook variant names its own descriptor
     .canvas = CANVAS_FIXED,
+    .screen_create = nullptr,
     .gui_create = HookGuiCreate,
     .gui_close = nullptr,
     .redraw = HookRedraw,
@@ -100,23 +99,23 @@ static void FillGui(Record* gui) {
 }
 
 static void maincsm_oncreate(CSM_RAM* data) {
-  if (hook_app.buffer == HOOK_BUFFER_SCREEN && !AllocBuffer(ScreenW(), ScreenH())) {
+  if (hook_app.buffer == HOOK_BUFFER_SCREEN && !HookAllocBuffer(ScreenW(), ScreenH())) {
     data->state = CSM_STATE_CLOSE;
     return;
   }
-  void* gui = malloc(sizeof(GUI_NSG));
+  GUI* gui = static_cast<GUI*>(malloc(sizeof(GUI_NSG)));
   if (!gui) {
     data->state = CSM_STATE_CLOSE;
     return;
   }
   zeromem(gui, sizeof(GUI_NSG));
   if (SGOLD2)
-    FillGui(static_cast<GUI_NSG*>(gui));
+    FillGui(reinterpret_cast<GUI_NSG*>(gui));
   else
-    FillGui(static_cast<GUI*>(gui));
+    FillGui(gui);
   data->state = 0;
   data->unk1 = 0;
-  reinterpret_cast<MAIN_CSM*>(data)->gui_id = hook_gui_id = CreateGUI(gui);
+  reinterpret_cast<MAIN_CSM*>(data)->gui_id = CreateGUI(gui);
   if (hook_app.onstart) hook_app.onstart(buffer, buffer_width, buffer_height);
 }
 
@@ -176,5 +175,5 @@ void StartHookApp(const RECT* canvas) {
   if (!SGOLD2) RewriteForSgold();
   WSHDR* name = SGOLD2 ? &FAMILYCSM.nsg.maincsm_name : &FAMILYCSM.sgold.maincsm_name;
   wsprintf(name, "%t", hook_app.name);
-  hook_csm_id = CreateCSM(&FAMILYCSM.sgold, &scratch, 0);
+  CreateCSM(&FAMILYCSM.sgold, &scratch, 0);
 }

@@ -34,6 +34,7 @@ static int OnKey(GUI*, GUI_MSG* msg) {
 const APP_DESC app = {
     .name = "Test",
     .canvas = CANVAS_SCREEN,
+    .screen_create = nullptr,
     .gui_create = OnCreate,
     .gui_close = OnClose,
     .redraw = OnRedraw,

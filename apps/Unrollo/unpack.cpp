@@ -3,8 +3,8 @@
 #include "codes.h"
 #include "unpack29.h"
 
-uint8_t* InBuf;
-int InAddr, InBit, ReadTop, ReadBorder;
+BitInput Inp;
+int ReadTop, ReadBorder;
 uint8_t* Window;
 uint32_t MAXWINSIZE, MAXWINMASK;
 uint32_t UnpPtr, WrPtr;
@@ -13,10 +13,10 @@ uint32_t OldDist[4];
 uint32_t LastDist, LastLength;
 
 bool UnpackInit(void) {
-  InBit = InAddr = 0;
-  InBuf = static_cast<uint8_t*>(malloc(INBUF_SIZE + INBUF_SLACK));
-  if (!InBuf) return false;
-  memset(InBuf, 0, INBUF_SIZE + INBUF_SLACK);
+  Inp.InBit = Inp.InAddr = 0;
+  Inp.InBuf = static_cast<uint8_t*>(malloc(INBUF_SIZE + INBUF_SLACK));
+  if (!Inp.InBuf) return false;
+  memset(Inp.InBuf, 0, INBUF_SIZE + INBUF_SLACK);
   MAXWINSIZE = WINDOW_BIG;
   Window = static_cast<uint8_t*>(malloc(MAXWINSIZE));
   if (!Window) {
@@ -32,9 +32,9 @@ bool UnpackInit(void) {
 
 void UnpackFree(void) {
   if (Window) mfree(Window);
-  if (InBuf) mfree(InBuf);
+  if (Inp.InBuf) mfree(Inp.InBuf);
   Window = nullptr;
-  InBuf = nullptr;
+  Inp.InBuf = nullptr;
 }
 
 void UnpInitData(bool solid) {
@@ -45,7 +45,7 @@ void UnpInitData(bool solid) {
     WrPtr = UnpPtr = 0;
     UnpInitData29();
   }
-  InBit = InAddr = 0;
+  Inp.InBit = Inp.InAddr = 0;
   WrittenFileSize = 0;
   ReadTop = ReadBorder = 0;
 }
@@ -67,14 +67,14 @@ static int UnpRead(uint8_t* buf, int count) {
 }
 
 bool UnpReadBuf(void) {
-  int remaining = ReadTop - InAddr;
+  int remaining = ReadTop - Inp.InAddr;
   if (remaining < 0) return false;
-  if (InAddr > INBUF_SIZE / 2) {
-    if (remaining > 0) memcpy(InBuf, InBuf + InAddr, remaining);
-    InAddr = 0;
+  if (Inp.InAddr > INBUF_SIZE / 2) {
+    if (remaining > 0) memcpy(Inp.InBuf, Inp.InBuf + Inp.InAddr, remaining);
+    Inp.InAddr = 0;
     ReadTop = remaining;
   }
-  int n = UnpRead(InBuf + ReadTop, (INBUF_SIZE - ReadTop) & ~15);
+  int n = UnpRead(Inp.InBuf + ReadTop, (INBUF_SIZE - ReadTop) & ~15);
   if (n > 0) ReadTop += n;
   ReadBorder = ReadTop - 30;
   return n != -1;

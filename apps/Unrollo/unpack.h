@@ -16,8 +16,34 @@ extern int in;            // the archive
 extern int outhandle;     // output file of the current entry
 extern unsigned int err;  // error word of the file services, never inspected
 
-extern uint8_t* InBuf;
-extern int InAddr, InBit, ReadTop, ReadBorder;
+// The compressed input and the read position in it: byte InAddr, bit InBit (0-7), bits taken
+// most significant first. The decoders' hot loops work on a copy and put it back around calls.
+struct BitInput {
+  uint8_t* InBuf;
+  int InAddr;
+  int InBit;
+
+  // The next 16 bits without consuming them.
+  unsigned getbits() const {
+    const uint8_t* p = InBuf + InAddr;
+    uint32_t bits = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    return (bits << InBit) >> 16;
+  }
+  void addbits(unsigned n) {
+    n += InBit;
+    InAddr += n >> 3;
+    InBit = n & 7;
+  }
+  // n bits, 1 to 16, consumed.
+  unsigned ReadBits(unsigned n) {
+    unsigned v = getbits() >> (16 - n);
+    addbits(n);
+    return v;
+  }
+};
+
+extern BitInput Inp;
+extern int ReadTop, ReadBorder;
 
 extern uint8_t* Window;
 extern uint32_t MAXWINSIZE, MAXWINMASK;
@@ -38,15 +64,3 @@ void DoUnpack(int version, bool solid);
 int fread32(int fd, void* buf, int count, unsigned int* error);
 int fwrite32(int fd, const void* buf, int count, unsigned int* error);
 
-// The next 16 input bits, most significant first, without consuming them.
-inline unsigned getbits(void) {
-  const uint8_t* p = InBuf + InAddr;
-  uint32_t bits = uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
-  return (bits >> (8 - InBit)) & 0xFFFF;
-}
-
-inline void addbits(unsigned n) {
-  n += InBit;
-  InAddr += n >> 3;
-  InBit = n & 7;
-}

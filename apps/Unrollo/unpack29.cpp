@@ -18,17 +18,10 @@ void UnpInitData29(void) {
   memset(UnpOldTable, 0, sizeof(UnpOldTable));
 }
 
-// n extra bits, 1 to 16.
-static inline unsigned ReadBits(unsigned n) {
-  unsigned v = getbits() >> (16 - n);
-  addbits(n);
-  return v;
-}
-
 static bool ReadTables(void) {
-  if (InAddr > ReadTop - 25 && !UnpReadBuf()) return false;
-  addbits((8 - InBit) & 7);
-  unsigned head = getbits();
+  if (Inp.InAddr > ReadTop - 25 && !UnpReadBuf()) return false;
+  Inp.addbits((8 - Inp.InBit) & 7);
+  unsigned head = Inp.getbits();
   if (head & 0x8000) {
     UnpBlockType = BLOCK_PPM;
     return false;
@@ -37,16 +30,16 @@ static bool ReadTables(void) {
   PrevLowDist = 0;
   LowDistRepCount = 0;
   if (!(head & 0x4000)) memset(UnpOldTable, 0, sizeof(UnpOldTable));
-  addbits(2);
+  Inp.addbits(2);
 
   uint8_t bitLength[20];
   for (int i = 0; i < 20;) {
-    unsigned len = ReadBits(4);
+    unsigned len = Inp.ReadBits(4);
     if (len != 15) {
       bitLength[i++] = uint8_t(len);
       continue;
     }
-    unsigned zeros = ReadBits(4);
+    unsigned zeros = Inp.ReadBits(4);
     if (zeros == 0) {
       bitLength[i++] = 15;
       continue;
@@ -57,14 +50,14 @@ static bool ReadTables(void) {
 
   uint8_t table[TABLE_LENGTHS];
   for (int i = 0; i < TABLE_LENGTHS;) {
-    if (InAddr > ReadTop - 5 && !UnpReadBuf()) return false;
-    unsigned sym = DecodeNumber(&LL[BC29]);
+    if (Inp.InAddr > ReadTop - 5 && !UnpReadBuf()) return false;
+    unsigned sym = DecodeNumber(Inp, &LL[BC29]);
     if (sym < 16) {
       table[i] = uint8_t((sym + UnpOldTable[i]) & 15);
       ++i;
       continue;
     }
-    unsigned run = sym == 16 || sym == 18 ? ReadBits(3) + 3 : ReadBits(7) + 11;
+    unsigned run = sym == 16 || sym == 18 ? Inp.ReadBits(3) + 3 : Inp.ReadBits(7) + 11;
     if (sym < 18) {
       if (i == 0) return false;  // nothing to repeat: a damaged table
       for (; run > 0 && i < TABLE_LENGTHS; --run, ++i) table[i] = table[i - 1];
@@ -73,7 +66,7 @@ static bool ReadTables(void) {
     }
   }
   TablesRead = true;
-  if (InAddr > ReadTop) return false;
+  if (Inp.InAddr > ReadTop) return false;
   MakeDecodeTables(&table[0], MC29);
   MakeDecodeTables(&table[299], DC29);
   MakeDecodeTables(&table[359], LDC29);
@@ -84,16 +77,52 @@ static bool ReadTables(void) {
 
 // After main-code symbol 256: true when a new table set follows inside this entry.
 static bool ReadEndOfBlock(void) {
-  unsigned bits = getbits();
+  unsigned bits = Inp.getbits();
   if (bits & 0x8000) {
-    addbits(1);
+    Inp.addbits(1);
     TablesRead = false;
     return ReadTables();
   }
-  addbits(2);
+  Inp.addbits(2);
   TablesRead = !(bits & 0x4000);
   return false;
 }
+
+typedef uint32_t __attribute__((aligned(1), may_alias)) UnalignedWord;
+
+// The window and the decode position, held in locals by the decoding loop: byte stores into the
+// window could otherwise alias every global and force them to be read again.
+struct Output {
+  uint8_t* window;
+  uint32_t size, mask;
+  uint32_t ptr;  // UnpPtr
+
+  // Copies a match strictly front to back, so that a distance below the length repeats the
+  // bytes just written. Masks only when either end is near the window's end.
+  void CopyString(uint32_t length, uint32_t distance) {
+    uint32_t src = ptr - distance;
+    if (src < size - WRITE_MARGIN && ptr < size - WRITE_MARGIN) {
+      uint8_t* d = window + ptr;
+      const uint8_t* s = window + src;
+      ptr += length;
+      if (distance >= 4) {
+        for (; length >= 4; length -= 4, d += 4, s += 4)
+          *reinterpret_cast<UnalignedWord*>(d) = *reinterpret_cast<const UnalignedWord*>(s);
+      }
+      while (length-- > 0) *d++ = *s++;
+      return;
+    }
+    while (length-- > 0) {
+      window[ptr] = window[src++ & mask];
+      ptr = (ptr + 1) & mask;
+    }
+  }
+  void Match(uint32_t length, uint32_t distance) {
+    LastDist = distance;
+    LastLength = length;
+    CopyString(length, distance);
+  }
+};
 
 static inline void InsertOldDist(uint32_t distance) {
   OldDist[3] = OldDist[2];
@@ -102,47 +131,18 @@ static inline void InsertOldDist(uint32_t distance) {
   OldDist[0] = distance;
 }
 
-typedef uint32_t __attribute__((aligned(1), may_alias)) UnalignedWord;
-
-// Copies a match strictly front to back, so that a distance below the length repeats the bytes
-// just written. Masks only when either end is near the window's end.
-static inline void CopyString(uint32_t length, uint32_t distance) {
-  uint32_t src = UnpPtr - distance;
-  if (src < MAXWINSIZE - WRITE_MARGIN && UnpPtr < MAXWINSIZE - WRITE_MARGIN) {
-    uint8_t* d = Window + UnpPtr;
-    const uint8_t* s = Window + src;
-    UnpPtr += length;
-    if (distance >= 4) {
-      for (; length >= 4; length -= 4, d += 4, s += 4)
-        *reinterpret_cast<UnalignedWord*>(d) = *reinterpret_cast<const UnalignedWord*>(s);
-    }
-    while (length-- > 0) *d++ = *s++;
-    return;
-  }
-  while (length-- > 0) {
-    Window[UnpPtr] = Window[src++ & MAXWINMASK];
-    UnpPtr = (UnpPtr + 1) & MAXWINMASK;
-  }
-}
-
-static inline void Match(uint32_t length, uint32_t distance) {
-  LastDist = distance;
-  LastLength = length;
-  CopyString(length, distance);
-}
-
-static inline uint32_t LongDistance(void) {
-  unsigned slot = DecodeNumber(&LL[DC29]);
+static inline uint32_t LongDistance(BitInput& in) {
+  unsigned slot = DecodeNumber(in, &LL[DC29]);
   uint32_t distance = DDecode[slot] + 1;
   unsigned bits = DBits[slot];
   if (bits == 0) return distance;
-  if (slot < 10) return distance + ReadBits(bits);
-  if (bits > 4) distance += ReadBits(bits - 4) << 4;
+  if (slot < 10) return distance + in.ReadBits(bits);
+  if (bits > 4) distance += in.ReadBits(bits - 4) << 4;
   if (LowDistRepCount > 0) {
     --LowDistRepCount;
     return distance + PrevLowDist;
   }
-  unsigned low = DecodeNumber(&LL[LDC29]);
+  unsigned low = DecodeNumber(in, &LL[LDC29]);
   if (low == LOW_DIST_REPEAT) {
     LowDistRepCount = LOW_DIST_REPEAT - 1;
     return distance + PrevLowDist;
@@ -151,54 +151,86 @@ static inline uint32_t LongDistance(void) {
   return distance + low;
 }
 
-void Unpack29(bool solid) {
-  UnpInitData(solid);
-  if (!UnpReadBuf()) return;
-  if ((!solid || !TablesRead) && !ReadTables()) return;
-  if (UnpBlockType == BLOCK_PPM) return;
+// The largest decode position at which the loop has nothing to do before the next symbol: no
+// wrap to mask, and at least WRITE_MARGIN bytes free ahead (or nothing waiting to be written).
+static uint32_t QuietLimit(uint32_t ptr) {
+  if (WrPtr > ptr) return WrPtr - WRITE_MARGIN;
+  uint32_t free_end = MAXWINSIZE + WrPtr - WRITE_MARGIN;
+  return free_end < MAXWINSIZE - 1 ? free_end : MAXWINSIZE - 1;
+}
 
+// The symbol loop; false when the entry has produced more than its size.
+static bool DecodeSymbols(void) {
+  Output out = {Window, MAXWINSIZE, MAXWINMASK, UnpPtr};
+  BitInput in = Inp;
+  int border = ReadBorder;
+  uint32_t limit = 0;  // checked at once
   for (;;) {
-    UnpPtr &= MAXWINMASK;
-    if (InAddr > ReadBorder && !UnpReadBuf()) break;
-    if (((WrPtr - UnpPtr) & MAXWINMASK) < WRITE_MARGIN && WrPtr != UnpPtr) {
-      UnpWriteBuf();
-      if (WrittenFileSize > DestUnpSize) return;
+    if (in.InAddr > border || out.ptr > limit) {
+      out.ptr &= out.mask;
+      if (in.InAddr > border) {
+        Inp = in;
+        bool more = UnpReadBuf();
+        in = Inp;
+        border = ReadBorder;
+        if (!more) break;
+      }
+      if (((WrPtr - out.ptr) & out.mask) < WRITE_MARGIN && WrPtr != out.ptr) {
+        UnpPtr = out.ptr;
+        UnpWriteBuf();
+        if (WrittenFileSize > DestUnpSize) return false;
+      }
+      limit = QuietLimit(out.ptr);
     }
-    unsigned sym = DecodeNumber(&LL[MC29]);
+    unsigned sym = DecodeNumber(in, &LL[MC29]);
     if (sym < 256) {
-      Window[UnpPtr++] = uint8_t(sym);
+      out.window[out.ptr++] = uint8_t(sym);
     } else if (sym >= 271) {
       sym -= 271;
       uint32_t length = LDecode[sym] + 3;
-      if (LBits[sym]) length += ReadBits(LBits[sym]);
-      uint32_t distance = LongDistance();
+      if (LBits[sym]) length += in.ReadBits(LBits[sym]);
+      uint32_t distance = LongDistance(in);
       if (distance >= 0x2000) {
         ++length;
         if (distance >= 0x40000) ++length;
       }
       InsertOldDist(distance);
-      Match(length, distance);
+      out.Match(length, distance);
     } else if (sym >= 263) {
       sym -= 263;
-      uint32_t distance = SDDecode[sym] + 1 + ReadBits(SDBits[sym]);
+      uint32_t distance = SDDecode[sym] + 1 + in.ReadBits(SDBits[sym]);
       InsertOldDist(distance);
-      Match(2, distance);
+      out.Match(2, distance);
     } else if (sym >= 259) {
       unsigned i = sym - 259;
       uint32_t distance = OldDist[i];
       for (; i > 0; --i) OldDist[i] = OldDist[i - 1];
       OldDist[0] = distance;
-      unsigned slot = DecodeNumber(&LL[RC29]);
+      unsigned slot = DecodeNumber(in, &LL[RC29]);
       uint32_t length = LDecode[slot] + 2;
-      if (LBits[slot]) length += ReadBits(LBits[slot]);
-      Match(length, distance);
+      if (LBits[slot]) length += in.ReadBits(LBits[slot]);
+      out.Match(length, distance);
     } else if (sym == 258) {
-      if (LastLength != 0) CopyString(LastLength, LastDist);
+      if (LastLength != 0) out.CopyString(LastLength, LastDist);
     } else if (sym == 256) {
-      if (!ReadEndOfBlock()) break;
+      Inp = in;
+      bool more = ReadEndOfBlock();
+      in = Inp;
+      border = ReadBorder;
+      if (!more) break;
     } else {
       break;  // 257: a filter record, not supported
     }
   }
-  UnpWriteBuf();
+  UnpPtr = out.ptr;
+  Inp = in;
+  return true;
+}
+
+void Unpack29(bool solid) {
+  UnpInitData(solid);
+  if (!UnpReadBuf()) return;
+  if ((!solid || !TablesRead) && !ReadTables()) return;
+  if (UnpBlockType == BLOCK_PPM) return;
+  if (DecodeSymbols()) UnpWriteBuf();
 }

@@ -31,8 +31,8 @@ static uint32_t FirstBlock(void) {
 static void CopyStored(int size) {
   while (size > 0) {
     int piece = size < INBUF_SIZE ? size : INBUF_SIZE;
-    int got = fread32(in, InBuf, piece, &err);
-    if (got > 0) fwrite32(outhandle, InBuf, got, &err);
+    int got = fread32(in, Inp.InBuf, piece, &err);
+    if (got > 0) fwrite32(outhandle, Inp.InBuf, got, &err);
     if (got != piece) return;
     size -= piece;
   }

@@ -214,12 +214,12 @@ int un7zinit(unsigned char* buf, int size) {
   maxcnt = 0;
   if (size < SIGNATURE_SIZE || buf[0] != '7' || buf[1] != 'z') return 0;
   // The header follows the packed streams; offsets and sizes beyond 2 GB are outside any file.
-  int offset = read_le32(buf + 12), size_of = read_le32(buf + 20);
-  if (read_le32(buf + 16) || read_le32(buf + 24) || offset < 0 || size_of <= 0 ||
-      offset > size - SIGNATURE_SIZE || size_of > size - SIGNATURE_SIZE - offset)
+  int next_offset = read_le32(buf + 12), next_size = read_le32(buf + 20);
+  if (read_le32(buf + 16) || read_le32(buf + 24) || next_offset < 0 || next_size <= 0 ||
+      next_offset > size - SIGNATURE_SIZE || next_size > size - SIGNATURE_SIZE - next_offset)
     return 0;
-  int limit = SIGNATURE_SIZE + offset;
-  HeaderReader next = {buf + limit, size_of, 0, 1};
+  int limit = SIGNATURE_SIZE + next_offset;
+  HeaderReader next = {buf + limit, next_size, 0, 1};
   int ok;
   if (next.data[0] == ID_HEADER) {
     ok = read_header(&next, limit);

@@ -6,18 +6,10 @@
 WSHDR* ews;
 static unsigned char* data;
 
-// The screen is the firmware's input dialog: it takes the place of the frame's GUI, and its id
-// goes in the GUI word, where the frame's message handler looks for it.
-static void dictcsm_oncreate(CSM_RAM* csm) {
-  csm->state = 0;
-  csm->unk1 = 0;
+// The screen is the firmware's input dialog.
+static int dict_screen_create(void) {
   ews = AllocWS(256);
-  int id = ews ? create_ed() : 0;
-  if (!id) {
-    csm->state = CSM_STATE_CLOSE;
-    return;
-  }
-  reinterpret_cast<MAIN_CSM*>(csm)->gui_id = MAINGUI_ID = id;
+  return ews ? create_ed() : 0;
 }
 
 static void dictcsm_onclose(CSM_RAM*) {
@@ -35,6 +27,7 @@ static void unload(void) {
 const APP_DESC app = {
     .name = "Zivovodozi 0.4",
     .canvas = CANVAS_FIXED,
+    .screen_create = dict_screen_create,
     .gui_create = nullptr,
     .gui_close = nullptr,
     .redraw = nullptr,
@@ -62,7 +55,6 @@ int main(const char* exename, const char*) {
     return 0;
   }
   LockSched();
-  MAINCSM.onCreate = dictcsm_oncreate;
   StartScreenApp();
   UnlockSched();
   return 0;

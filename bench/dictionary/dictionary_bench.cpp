@@ -75,8 +75,8 @@ Stream stream_of(const WordList& list, int part) {
                 list.archive.folders[part].files[0].size()};
 }
 
-// liblzma on its own, with the settings of the phone's decoder.
-void raw_decode(const Stream& s, std::vector<uint8_t>& out) {
+// liblzma on its own, with the settings of the phone's decoder, into a new buffer as un7z does.
+void raw_decode(const Stream& s) {
   lzma_options_lzma options{};
   options.lc = 3;
   options.pb = 2;
@@ -85,9 +85,9 @@ void raw_decode(const Stream& s, std::vector<uint8_t>& out) {
   options.ext_size_low = uint32_t(s.unpacked);
   lzma_filter filters[2] = {{LZMA_FILTER_LZMA1EXT, &options}, {LZMA_VLI_UNKNOWN, nullptr}};
   size_t in_pos = 0, out_pos = 0;
-  out.resize(s.unpacked);
+  std::unique_ptr<uint8_t[]> out(new uint8_t[s.unpacked]);
   if (lzma_raw_buffer_decode(filters, nullptr, reinterpret_cast<const uint8_t*>(s.packed.data()), &in_pos,
-                             s.packed.size(), out.data(), &out_pos, out.size()) != LZMA_OK)
+                             s.packed.size(), out.get(), &out_pos, s.unpacked) != LZMA_OK)
     throw std::runtime_error("raw decode failed");
 }
 
@@ -134,11 +134,25 @@ class DictionaryPhone {
   std::unique_ptr<sim::Phone> phone_;
 };
 
-double microseconds_each(int rounds, const std::function<void(int)>& round) {
-  auto start = Clock::now();
-  for (int i = 0; i < rounds; ++i) round(i);
-  return std::chrono::duration<double, std::micro>(Clock::now() - start).count() / rounds;
-}
+// Times of several actions taken in turn, round after round, so that a change in the host's
+// load falls on all of them alike; the median of each, so that a disturbed round does not count.
+class Rounds {
+ public:
+  void time(size_t which, const std::function<void()>& action) {
+    if (samples_.size() <= which) samples_.resize(which + 1);
+    auto start = Clock::now();
+    action();
+    samples_[which].push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+  }
+  double median(size_t which) {
+    std::vector<double>& t = samples_[which];
+    std::nth_element(t.begin(), t.begin() + long(t.size() / 2), t.end());
+    return t[t.size() / 2];
+  }
+
+ private:
+  std::vector<std::vector<double>> samples_;
+};
 
 // The smallest heap with which the phone starts the dictionary and makes a cold lookup.
 size_t peak_heap(const WordList& list) {
@@ -157,30 +171,35 @@ size_t peak_heap(const WordList& list) {
   return high;
 }
 
-void measure(const char* name, size_t part_bytes, int rounds) {
+void measure(const char* name, size_t part_bytes, int count) {
   WordList list = make_word_list(part_bytes);
-  Stream one = stream_of(list, 1), three = stream_of(list, 3);
-  std::vector<uint8_t> out;
-  double raw = microseconds_each(rounds, [&](int i) { raw_decode(i % 2 ? three : one, out); });
-
+  const Stream streams[5] = {{}, stream_of(list, 1), {}, stream_of(list, 3), {}};
   DictionaryPhone d(list.bytes, 64u << 20);
   if (!d.running()) throw std::runtime_error("the dictionary did not start");
   size_t before = d.phone().heap().used();
-  bool right = true;
-  // Parts 1 and 3 in turn: every lookup unpacks.
-  double cold = microseconds_each(rounds, [&](int i) {
-    int part = i % 2 ? 3 : 1;
+  for (int part : {1, 3}) {
     d.type(list.last_word[part]);
     d.phone().key(ENTER_BUTTON);
-    right = right && d.answer() == list.last_answer[part];
-  });
-  double warm = microseconds_each(rounds, [&](int) { d.phone().key(ENTER_BUTTON); });
-  double redraw = microseconds_each(rounds, [&](int) { d.phone().key(GREEN_BUTTON); });
-  if (!right) throw std::runtime_error("a lookup gave a wrong answer");
+    if (d.answer() != list.last_answer[part]) throw std::runtime_error("a lookup gave a wrong answer");
+  }
+  enum { kRaw, kCold, kWarm, kRedraw };
+  Rounds rounds;
+  for (int i = 0; i < count; ++i) {
+    // Parts 1 and 3 in turn: every cold lookup unpacks.
+    int part = i % 2 ? 3 : 1;
+    rounds.time(kRaw, [&] { raw_decode(streams[part]); });
+    d.type(list.last_word[part]);
+    rounds.time(kCold, [&] { d.phone().key(ENTER_BUTTON); });
+    rounds.time(kWarm, [&] { d.phone().key(ENTER_BUTTON); });
+    rounds.time(kRedraw, [&] { d.phone().key(GREEN_BUTTON); });
+  }
+  double raw = rounds.median(kRaw), cold = rounds.median(kCold), warm = rounds.median(kWarm),
+         redraw = rounds.median(kRedraw);
   size_t peak = peak_heap(list);
 
-  std::printf("%-8s %8zu -> %8zu %11.0f %11.0f %11.0f %11.0f %8.2f %13.2f %10zu %10zu\n", name, one.packed.size(),
-              one.unpacked, raw, cold, warm, redraw, cold / raw, (cold - redraw) / raw, before, peak);
+  std::printf("%-8s %8zu -> %8zu %11.0f %11.0f %11.0f %11.0f %8.2f %13.2f %10zu %10zu\n", name,
+              streams[1].packed.size(), streams[1].unpacked, raw, cold, warm, redraw, cold / raw, (cold - redraw) / raw,
+              before, peak);
 }
 
 }  // namespace
@@ -191,8 +210,8 @@ int main() {
               "cold", "warm", "redraw", "cold/raw", "(cold-redraw)", "heap idle", "peak heap");
   std::printf("%-8s %20s %11s %11s %11s %11s %8s %13s %10s %10s\n", "", "", "", "", "", "", "", "/raw", "", "");
   try {
-    measure("small", 2500, 200);      // parts the size of the shipped word list's
-    measure("large", 1u << 20, 10);   // a megabyte a part
+    measure("small", 2500, 201);      // parts the size of the shipped word list's
+    measure("large", 1u << 20, 21);   // a megabyte a part
   } catch (const std::exception& e) {
     std::fprintf(stderr, "dictionary_bench: %s\n", e.what());
     return 1;

@@ -15,9 +15,9 @@ namespace sim {
 
 namespace {
 
-// The canvas DrawCanvas knows: the idle screen's wallpaper.
+// The canvas DrawCanvas knows: the idle screen's wallpaper, told apart by its address.
 struct Wallpaper {
-  uint32_t unused;
+  uint32_t unused;  // only its address counts
 };
 
 // One phone's idle screen, in one phone-owned block; the GUI record comes first, so the block

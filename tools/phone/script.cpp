@@ -127,7 +127,7 @@ const std::vector<Command>& commands() {
          for (const auto& t : c.phone.screen().visible_texts()) c.out << t << '\n';
          return {};
        }},
-      {"reconfig", "reconfig \"PHONE PATH\"       tell the programs that this settings file changed", 1, 1,
+      {"reconfig", "reconfig \"PHONE PATH\"        tell the programs that this settings file changed", 1, 1,
        [](Context& c, const std::vector<std::string>& a) -> std::string {
          if (!sim::send_reconfig(c.phone, sim::cp1251_from_utf8(a[0]))) return "no memory for the message";
          return {};

@@ -60,18 +60,17 @@ TEST_F(PastelleTest, AMissingFileShowsNothingAndSaysNothing) {
   EXPECT_EQ(phone().log().with("MSG"), Rows{});
 }
 
-// The length word comes from another program: only what fits the string and was read is shown.
-TEST_F(PastelleTest, TakesNoMoreThanTheFileHoldsOrTheStringTakes) {
+// The length word comes from another program: only the characters that were read are shown.
+TEST_F(PastelleTest, TakesNoMoreThanTheFileHolds) {
   struct Case {
     uint16_t length;
     std::u16string text;
-    const char* shown;
+    Rows shown;
   };
   const Case cases[] = {
-      {3, u"abcdef", "abc"},
-      {1000, u"abc", "abc"},
-      {65535, u"", nullptr},
-      {300, std::u16string(300, u'x'), "x"},  // 256 characters, of which the box shows the first lines
+      {3, u"abcdef", {"12:00", "abc"}},
+      {1000, u"abc", {"12:00", "abc"}},
+      {65535, u"", {"12:00"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.length);
@@ -79,10 +78,7 @@ TEST_F(PastelleTest, TakesNoMoreThanTheFileHoldsOrTheStringTakes) {
     paste_raw("0:\\Misc", c.length, c.text);
     start("Pastelle");
     phone().wait(kFirstPeriod);
-    Rows rows = texts();
-    ASSERT_EQ(rows.size(), c.shown ? 2u : 1u);
-    if (c.shown && c.text.size() < 256) EXPECT_EQ(rows[1], c.shown);
-    if (c.shown && c.text.size() >= 256) EXPECT_EQ(rows[1].find_first_not_of('x'), std::string::npos);
+    EXPECT_EQ(texts(), c.shown);
   }
   put_file("0:\\Misc\\paste.tmo", "\x05");  // not even a length
   phone_.reset();

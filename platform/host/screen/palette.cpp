@@ -33,6 +33,9 @@ const uint8_t kPalette[kPaletteSize][4] = {
 
 }  // namespace
 
-const uint8_t* palette_colour(int index) { return kPalette[index >= 0 && index < kPaletteSize ? index : 0]; }
+// The phone has no colour by a number past its table: such a colour draws nothing.
+const uint8_t* palette_colour(int index) {
+  return kPalette[index >= 0 && index < kPaletteSize ? index : kTransparentColour];
+}
 
 }  // namespace sim

@@ -9,7 +9,7 @@ namespace sim {
 const int kPaletteSize = 24;
 const int kTransparentColour = 23;
 
-// The colour of index 0..23; index 0 (white) for any other index.
+// The colour of index 0..23; the transparent colour for any other index.
 const uint8_t* palette_colour(int index);
 
 }  // namespace sim

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "lights.h"
+
 namespace sim {
 
 struct GprsState {
@@ -18,6 +20,7 @@ struct GprsState {
 struct PhoneState {
   GprsState gprs;
   bool screensaver = false;  // service 0x42: the screensaver is showing
+  Lights lights;
 };
 
 }  // namespace sim

@@ -32,7 +32,7 @@ TEST_F(ScreenDraw, PaletteHasTheThemeColoursAndATransparentLastEntry) {
   EXPECT_EQ(px(colour(2)), px(kRed));
   for (int i = 0; i < 23; ++i) EXPECT_EQ(colour(i).a, 100) << i;
   EXPECT_EQ(colour(23).a, 0);
-  for (int bad : {-1, 24, 1000}) EXPECT_EQ(svc_GetPaletteAdrByColorIndex(bad), svc_GetPaletteAdrByColorIndex(0));
+  for (int bad : {-1, 24, 1000}) EXPECT_EQ(svc_GetPaletteAdrByColorIndex(bad), svc_GetPaletteAdrByColorIndex(23));
 
   svc_DrawRectangle(0, 0, 50, 50, 0, svc_GetPaletteAdrByColorIndex(23), svc_GetPaletteAdrByColorIndex(23));
   EXPECT_TRUE(ink().empty());

@@ -37,6 +37,7 @@ const APP_DESC app = {
     .name = "Probe with a task-list name much longer than the firmware keeps: one hundred and thirty nine "
             "characters fit, and the rest of this text is cut off at that point......",
     .canvas = CANVAS_SCREEN,
+    .screen_create = nullptr,
     .gui_create = gui_create,
     .gui_close = nullptr,
     .redraw = nullptr,

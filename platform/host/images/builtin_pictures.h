@@ -1,0 +1,12 @@
+// The pictures the simulated firmware carries, by number: drawn by the project from simple shapes,
+// in the sizes the programs place them at.
+#pragma once
+
+#include "images/pictures.h"
+
+namespace sim {
+
+// nullptr for a number the firmware has no picture of.
+const Picture* builtin_picture(int number);
+
+}  // namespace sim

@@ -1,0 +1,110 @@
+// The idle screen as the idle-screen hooks find, patch and leave it.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include <firmware/constants.h>
+
+#include "idle.h"
+#include "phone_fixture.h"
+#include "screen/screen.h"
+#include "state/reconfig.h"
+#include "svc.h"
+#include "tasks.h"
+
+namespace {
+
+class IdleScreen : public phonetest::PhoneTest {
+ protected:
+  MAIN_CSM* idle() { return reinterpret_cast<MAIN_CSM*>(svc_FindCSMbyID(svc_CSM_root()->idle_id)); }
+  void* canvas() {
+    auto* drawing = static_cast<IDLE_DRAWING*>(svc_GetDataOfItemByID(svc_GetTopGUI(), IDLE_DRAWING_ITEM));
+    return drawing ? drawing->canvas : nullptr;
+  }
+  bool logged(const std::string& line) {
+    const auto& lines = phone().log().lines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
+  }
+};
+
+TEST_F(IdleScreen, ExposesItsGuiAndDrawingRecordWhileVisible) {
+  boot();
+  ASSERT_NE(idle(), nullptr);
+  int gui = idle()->gui_id;
+  EXPECT_TRUE(svc_IsGuiOnTop(gui));
+  EXPECT_EQ(svc_GetTopGUI(), phone().tasks().find_gui(gui));
+  EXPECT_NE(canvas(), nullptr);
+  EXPECT_EQ(svc_GetDataOfItemByID(svc_GetTopGUI(), 1), nullptr);
+
+  int other = sim::open_other_app(phone());
+  EXPECT_FALSE(svc_IsGuiOnTop(gui));
+  EXPECT_EQ(svc_GetTopGUI(), phone().tasks().find_gui(other));
+  EXPECT_EQ(canvas(), nullptr);
+
+  sim::close_other_app(phone(), other);
+  EXPECT_EQ(phone().tasks().find_gui(other), nullptr);
+  EXPECT_TRUE(svc_IsGuiOnTop(gui));
+  EXPECT_NE(canvas(), nullptr);
+}
+
+TEST_F(IdleScreen, DrawCanvasRepaintsTheWallpaperInTheBox) {
+  boot();
+  sim::Screen& screen = phone().screen();
+  std::vector<uint16_t> idle_screen = screen.pixels();
+  screen.fill(0, 0, screen.width() - 1, screen.height() - 1, sim::Rgba{255, 0, 0, 100});
+  std::vector<uint16_t> red = screen.pixels();
+  svc_DrawCanvas(canvas(), 50, 30, 10, 20, 1);  // corners in any order
+  for (int y = 0; y < screen.height(); ++y)
+    for (int x = 0; x < screen.width(); ++x) {
+      size_t i = size_t(y) * screen.width() + x;
+      bool inside = x >= 10 && x <= 50 && y >= 20 && y <= 30;
+      ASSERT_EQ(screen.pixel(x, y), inside ? idle_screen[i] : red[i]) << x << "," << y;
+    }
+  // The clock is not part of the wallpaper.
+  EXPECT_EQ(screen.visible_texts(), std::vector<std::string>{});
+}
+
+int closes;
+void count_close(CSM_RAM*) { ++closes; }
+
+TEST_F(IdleScreen, RefusesWhatIsNotItsCanvasOrAProgram) {
+  boot();
+  expect_clean_ = false;
+  int not_a_canvas = 0;
+  EXPECT_FALSE(phone().guarded([&] { svc_DrawCanvas(&not_a_canvas, 0, 0, 1, 1, 1); }));
+  closes = 0;
+  EXPECT_FALSE(phone().guarded([&] { svc_SEQKILLER(&idle()->csm, count_close, &not_a_canvas); }));
+  EXPECT_EQ(closes, 1);  // the close handler runs before the release is attempted
+  EXPECT_EQ(phone().faults().size(), 2u);
+}
+
+TEST_F(IdleScreen, SwitchingOffClosesTheIdleScreen) {
+  boot();
+  sim::switch_off(phone());
+  EXPECT_TRUE(logged("IDLE closed"));
+  EXPECT_EQ(idle(), nullptr);
+  EXPECT_EQ(svc_GetTopGUI(), nullptr);
+  EXPECT_EQ(phone().tasks().csms().size(), 1u);  // the phone's root CSM
+}
+
+// What a reconfiguration message carries, seen by a handler put into the idle CSM.
+std::vector<std::string> reconfigured;
+int record_reconfig(CSM_RAM*, GBS_MSG* msg) {
+  if (msg->msg == MSG_RECONFIGURE_REQ) reconfigured.push_back(static_cast<const char*>(msg->data0));
+  return 1;
+}
+
+TEST_F(IdleScreen, ReconfigurationMessageCarriesThePath) {
+  boot();
+  CSM_DESC patched = *idle()->csm.constr;
+  patched.onMessage = record_reconfig;
+  idle()->csm.constr = &patched;
+  size_t used = phone().heap().used();
+  reconfigured.clear();
+  ASSERT_TRUE(sim::send_reconfig(phone(), "4:\\ZBin\\etc\\A.bcfg"));
+  EXPECT_EQ(reconfigured, std::vector<std::string>{"4:\\ZBin\\etc\\A.bcfg"});
+  EXPECT_EQ(phone().heap().used(), used);
+  idle()->csm.constr = sim::idle_csm_desc();
+}
+
+}  // namespace
