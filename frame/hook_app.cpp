@@ -4,7 +4,7 @@
 
 #include "image.h"
 
-int SGOLD2;
+static int SGOLD2;  // 1 on a NewSGOLD phone, from StartHookApp on
 
 static const int hook_states = -11;
 static uint16_t hook_name_body[140];

@@ -33,9 +33,6 @@ FW_LAYOUT(HOOK_APP_DESC, 32);
 // Defined by each program of this variant.
 extern const HOOK_APP_DESC hook_app;
 
-// 1 on a NewSGOLD phone, from StartHookApp on.
-extern int SGOLD2;
-
 // The program's own buffer (HOOK_BUFFER_PROGRAM), from main before StartHookApp: width x height
 // zeroed bytes. 0 when there is no memory.
 int HookAllocBuffer(int width, int height);

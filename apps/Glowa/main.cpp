@@ -78,12 +78,14 @@ static void risuemIkonki(int width, int height) {
 static void OnRedraw(GUI*) {
   int sh = ScreenW(), v = ScreenH();
   DrawRoundedFrame(0, 0, sh - 1, v - 1, 0, 0, 0, GetPaletteAdrByColorIndex(PAPER), GetPaletteAdrByColorIndex(PAPER));
-  risuemIkonki(sh, v);
+  // The banner's box is the whole screen and its brush fills it: the hints come after it.
   WSHDR* ws = AllocWS(64);
-  if (!ws) return;
-  wsprintf(ws, "%t", "Glowa\nversion 0.5\n\nby the Glowa team");
-  DrawString(ws, 1, 1, sh, v, 7, TEXT_ALIGNMIDDLE, GetPaletteAdrByColorIndex(INK), GetPaletteAdrByColorIndex(PAPER));
-  FreeWS(ws);
+  if (ws) {
+    wsprintf(ws, "%t", "Glowa\nversion 0.5\n\nby the Glowa team");
+    DrawString(ws, 1, 1, sh, v, 7, TEXT_ALIGNMIDDLE, GetPaletteAdrByColorIndex(INK), GetPaletteAdrByColorIndex(PAPER));
+    FreeWS(ws);
+  }
+  risuemIkonki(sh, v);
 }
 
 static void byAvtor(void) { ShowMSG(0, help_text); }

@@ -67,11 +67,11 @@ int MenuOnKey(int key) {
       break;
     case RED_BUTTON:
       return 1;
-    case LEFT_BUTTON:
+    case VOL_UP_BUTTON:
     case UP_BUTTON:
       if (inum) icur = icur ? uint8_t(icur - 1) : uint8_t(inum - 1);
       break;
-    case RIGHT_BUTTON:
+    case VOL_DOWN_BUTTON:
     case DOWN_BUTTON:
       if (inum) icur = icur + 1 < inum ? uint8_t(icur + 1) : 0;
       break;

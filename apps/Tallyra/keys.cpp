@@ -5,9 +5,6 @@ NUMBER res, cc;
 int act;
 const char* zn = " ";
 int op_count;
-// The joystick's sideways keys.
-#define KEY_LEFT 61
-#define KEY_RIGHT 62
 
 static int long_press;  // 2 after a long press: the release that follows is not a key of its own
 
@@ -93,8 +90,8 @@ static void OnRelease(int key) {
     case ENTER_BUTTON: Operator(ACT_NONE, "="); break;
     case UP_BUTTON: Operator(ACT_MUL, "*"); break;
     case DOWN_BUTTON: Operator(ACT_DIV, "/"); break;
-    case KEY_LEFT: Operator(ACT_SUB, "-"); break;
-    case KEY_RIGHT: Operator(ACT_ADD, "+"); break;
+    case LEFT_BUTTON: Operator(ACT_SUB, "-"); break;
+    case RIGHT_BUTTON: Operator(ACT_ADD, "+"); break;
     case '*': Operator(ACT_POW, "^"); break;
     case '#': SwitchPage(); break;
   }

@@ -5,6 +5,7 @@
 const APP_DESC app = {
     .name = "Unrollo",
     .canvas = CANVAS_FIXED,
+    .screen_create = nullptr,
     .gui_create = nullptr,
     .gui_close = nullptr,
     .redraw = nullptr,

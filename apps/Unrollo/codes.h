@@ -47,9 +47,9 @@ unsigned DecodeSlow(BitInput& in, const DecodeTable* table, unsigned bits);
 
 // Decodes one symbol at the bit position and consumes its code.
 inline unsigned DecodeNumber(BitInput& in, const DecodeTable* table) {
-  unsigned bits = in.getbits() & 0xFFFE;
+  unsigned bits = in.getbits();
   unsigned quick = table->Quick[bits >> (16 - QUICK_BITS)];
-  if (quick == 0) return DecodeSlow(in, table, bits);
+  if (quick == 0) return DecodeSlow(in, table, bits & 0xFFFE);
   in.addbits(quick & 15);
   return quick >> 4;
 }

@@ -8,7 +8,8 @@ int ReadTop, ReadBorder;
 uint8_t* Window;
 uint32_t MAXWINSIZE, MAXWINMASK;
 uint32_t UnpPtr, WrPtr;
-int DestUnpSize, WrittenFileSize;
+int DestUnpSize;
+uint32_t WrittenFileSize;
 uint32_t OldDist[4];
 uint32_t LastDist, LastLength;
 
@@ -81,10 +82,10 @@ bool UnpReadBuf(void) {
 }
 
 static void UnpWriteData(const uint8_t* data, uint32_t size) {
-  if (WrittenFileSize >= DestUnpSize) return;
-  uint32_t left = uint32_t(DestUnpSize - WrittenFileSize);
+  if (WrittenFileSize >= uint32_t(DestUnpSize)) return;
+  uint32_t left = uint32_t(DestUnpSize) - WrittenFileSize;
   fwrite32(outhandle, data, int(size < left ? size : left), &err);
-  WrittenFileSize += int(size);
+  WrittenFileSize += size;
 }
 
 void UnpWriteBuf(void) {
@@ -97,12 +98,15 @@ void UnpWriteBuf(void) {
   WrPtr = UnpPtr;
 }
 
-int fread32(int fd, void* buf, int count, unsigned int* error) {
+// Moves count bytes with a firmware read or write in pieces of at most READ_PIECE bytes; stops at
+// the first piece that moves less than asked and returns the sum of what the calls returned.
+template <class Buffer, class Service>
+static int InPieces(Service move, int fd, Buffer* buf, int count, unsigned int* error) {
   int total = 0;
-  uint8_t* p = static_cast<uint8_t*>(buf);
+  Buffer* p = buf;
   while (count > 0) {
     int piece = count < READ_PIECE ? count : READ_PIECE;
-    int n = fread(fd, p, piece, error);
+    int n = move(fd, p, piece, error);
     total += n;
     if (n != piece) break;
     p += piece;
@@ -111,16 +115,10 @@ int fread32(int fd, void* buf, int count, unsigned int* error) {
   return total;
 }
 
+int fread32(int fd, void* buf, int count, unsigned int* error) {
+  return InPieces(fread, fd, static_cast<uint8_t*>(buf), count, error);
+}
+
 int fwrite32(int fd, const void* buf, int count, unsigned int* error) {
-  int total = 0;
-  const uint8_t* p = static_cast<const uint8_t*>(buf);
-  while (count > 0) {
-    int piece = count < READ_PIECE ? count : READ_PIECE;
-    int n = fwrite(fd, p, piece, error);
-    total += n;
-    if (n != piece) break;
-    p += piece;
-    count -= piece;
-  }
-  return total;
+  return InPieces(fwrite, fd, static_cast<const uint8_t*>(buf), count, error);
 }

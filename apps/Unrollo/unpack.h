@@ -48,7 +48,8 @@ extern int ReadTop, ReadBorder;
 extern uint8_t* Window;
 extern uint32_t MAXWINSIZE, MAXWINMASK;
 extern uint32_t UnpPtr, WrPtr;
-extern int DestUnpSize, WrittenFileSize;
+extern int DestUnpSize;           // the entry's unpacked size, above 0
+extern uint32_t WrittenFileSize;  // bytes handed to the writer for this entry
 
 extern uint32_t OldDist[4];
 extern uint32_t LastDist, LastLength;

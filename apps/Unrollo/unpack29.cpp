@@ -2,7 +2,14 @@
 
 #include "codes.h"
 
-#define TABLE_LENGTHS (299 + 60 + 17 + 28)
+// A table set: the code lengths of the main, distance, low-distance and repeat-length codes.
+#define MAIN_AT 0
+#define DIST_AT 299
+#define LOW_AT (DIST_AT + 60)
+#define REP_AT (LOW_AT + 17)
+#define TABLE_LENGTHS (REP_AT + 28)
+#define BLOCK_PPM_BIT 0x8000   // at a table set: a PPM block instead
+#define KEEP_LENGTHS_BIT 0x4000  // at a table set: lengths add to the previous set's
 #define WRITE_MARGIN 260
 #define LOW_DIST_REPEAT 16
 
@@ -22,14 +29,14 @@ static bool ReadTables(void) {
   if (Inp.InAddr > ReadTop - 25 && !UnpReadBuf()) return false;
   Inp.addbits((8 - Inp.InBit) & 7);
   unsigned head = Inp.getbits();
-  if (head & 0x8000) {
+  if (head & BLOCK_PPM_BIT) {
     UnpBlockType = BLOCK_PPM;
     return false;
   }
   UnpBlockType = BLOCK_LZ;
   PrevLowDist = 0;
   LowDistRepCount = 0;
-  if (!(head & 0x4000)) memset(UnpOldTable, 0, sizeof(UnpOldTable));
+  if (!(head & KEEP_LENGTHS_BIT)) memset(UnpOldTable, 0, sizeof(UnpOldTable));
   Inp.addbits(2);
 
   uint8_t bitLength[20];
@@ -67,15 +74,17 @@ static bool ReadTables(void) {
   }
   TablesRead = true;
   if (Inp.InAddr > ReadTop) return false;
-  MakeDecodeTables(&table[0], MC29);
-  MakeDecodeTables(&table[299], DC29);
-  MakeDecodeTables(&table[359], LDC29);
-  MakeDecodeTables(&table[376], RC29);
+  MakeDecodeTables(&table[MAIN_AT], MC29);
+  MakeDecodeTables(&table[DIST_AT], DC29);
+  MakeDecodeTables(&table[LOW_AT], LDC29);
+  MakeDecodeTables(&table[REP_AT], RC29);
   memcpy(UnpOldTable, table, sizeof(UnpOldTable));
   return true;
 }
 
 // After main-code symbol 256: true when a new table set follows inside this entry.
+// Its first bit set: a new table set follows. Clear: the entry ends, and the second bit set
+// means a following solid entry starts with a table set of its own.
 static bool ReadEndOfBlock(void) {
   unsigned bits = Inp.getbits();
   if (bits & 0x8000) {
@@ -178,7 +187,7 @@ static bool DecodeSymbols(void) {
       if (((WrPtr - out.ptr) & out.mask) < WRITE_MARGIN && WrPtr != out.ptr) {
         UnpPtr = out.ptr;
         UnpWriteBuf();
-        if (WrittenFileSize > DestUnpSize) return false;
+        if (WrittenFileSize > uint32_t(DestUnpSize)) return false;
       }
       limit = QuietLimit(out.ptr);
     }

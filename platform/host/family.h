@@ -1,7 +1,7 @@
-// The two phone families. They run the same programs' services but read some records in other
-// layouts: the CSM descriptor, the message record and the GUI record (firmware/records.h, the
-// NSG records). A phone is of one family; its screen is 132x176 (SGOLD) or 240x320 (NewSGOLD)
-// unless the phone is told otherwise.
+// The two phone families. Their firmware offers the same services but reads some records in
+// other layouts: the CSM descriptor, the message record and the GUI record (the NSG records of
+// firmware/records.h). A phone is of one family; its screen is 132x176 (SGOLD) or 240x320
+// (NewSGOLD) unless the phone is told otherwise.
 //
 // The phone's own CSMs and GUIs (the idle screen, dialogs, menus) are the simulator's code and keep
 // the SGOLD structures whatever the family; only what lies in a program's image is read in the

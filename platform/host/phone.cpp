@@ -156,6 +156,9 @@ bool Phone::start(const std::string& name, const char* file_path, std::string* e
 }
 
 bool Phone::step() {
+  bool closed = false;
+  guarded([&] { closed = tasks_->close_marked(); });
+  if (closed) return true;
   if (tasks_->has_messages()) {
     guarded([&] { tasks_->deliver_next(); });
     return true;

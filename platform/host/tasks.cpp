@@ -209,16 +209,19 @@ void Tasks::close_csm(CSM_RAM* csm) {
   refocus();
 }
 
-void Tasks::close_marked() {
+bool Tasks::close_marked() {
+  bool closed = false;
   for (bool again = true; again;) {
     again = false;
     for (auto* c = static_cast<CSM_RAM*>(queue_.csm.first); c; c = c->next)
       if (c->state == CSM_STATE_CLOSE) {
+        c->state = 0;  // taken: a close handler that faults is not run again
         close_csm(c);
-        again = true;
+        closed = again = true;
         break;
       }
   }
+  return closed;
 }
 
 void Tasks::post(int cepid, int msg, int submess, void* data0, void* data1) {

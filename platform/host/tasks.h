@@ -65,6 +65,9 @@ class Tasks {
   bool idle_timer_disabled() const { return idle_timer_disabled_; }
 
   // --- the run loop -----------------------------------------------------------------------
+  // Closes every CSM whose state asks for it (set in any handler, also a create handler);
+  // false when there was none.
+  bool close_marked();
   bool has_messages() const { return !messages_.empty(); }
   void deliver_next();
   bool redraw_pending() const { return redraw_pending_; }
@@ -93,7 +96,6 @@ class Tasks {
   void insert_above(CSM_RAM* csm, CSM_RAM* below);
   void unlink(CSM_RAM* csm);
   void close_csm(CSM_RAM* csm);
-  void close_marked();
   void destroy_gui(GuiEntry entry, bool announce);
   void refocus();
   void deliver_key(const GBS_MSG& msg);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "files/files.h"
 #include "phone_fixture.h"
 #include "picture_support.h"
 #include "screen/screen.h"
@@ -66,11 +67,11 @@ TEST_F(ConvertixTest, WritesTheHeaderAndThePackedPixels) {
   std::vector<uint8_t> ramp;  // 130 pixels, each differing from the next
   Bytes ramp_stream = {uint8_t(-126)};
   for (int i = 0; i < 130; ++i) {
-    uint8_t p[4] = {uint8_t((i % 32) * 8), uint8_t((i / 32) * 4), 0, 255};
+    uint8_t p[4] = {uint8_t((i % 32) * 8), uint8_t((i / 32 + 1) * 4), 0, 255};
     ramp.insert(ramp.end(), p, p + 4);
     if (i == 126) ramp_stream.push_back(uint8_t(-3));
     if (i == 129) ramp_stream.push_back(1);
-    uint16_t v = uint16_t((i % 32) << 11 | (i / 32) << 5);
+    uint16_t v = uint16_t((i % 32) << 11 | (i / 32 + 1) << 5);
     ramp_stream.push_back(uint8_t(v));
     ramp_stream.push_back(uint8_t(v >> 8));
   }
@@ -93,7 +94,7 @@ TEST_F(ConvertixTest, WritesTheHeaderAndThePackedPixels) {
     convert_png("0:\\p.png", png_file(c.w, c.h, c.rgba));
     EXPECT_EQ(read_file("0:\\p.gpf"), header(c.w, c.h) + std::string(c.stream.begin(), c.stream.end()));
   }
-  EXPECT_EQ(read_file("0:\\p.gpf").size(), 32u + 3 * 2 + 3 * 2 + 1);  // 130 pixels: 3 records
+  EXPECT_EQ(read_file("0:\\p.gpf").size(), 32u + (1 + 126 * 2) + (1 + 3 * 2) + (1 + 2));
   EXPECT_EQ(messages(), std::vector<std::string>{});
 }
 
@@ -133,8 +134,9 @@ TEST_F(ConvertixTest, SaysWhenTheGpfCannotBeWritten) {
 
   // A disk too full for the whole file keeps no part of it.
   boot();
+  put_file("0:\\in.png", png);
   phone().files().set_free_space(0, 34);
-  convert_png("0:\\in.png", png);
+  convert("0:\\in.png");
   EXPECT_EQ(messages(), std::vector<std::string>{"MSG 2 Cant save GPF"});
   EXPECT_FALSE(exists("0:\\in.gpf"));
   EXPECT_TRUE(ended());

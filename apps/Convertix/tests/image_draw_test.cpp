@@ -26,8 +26,8 @@ class ImageDrawTest : public phonetest::PhoneTest {
 TEST_F(ImageDrawTest, OpaquePixelsHideTheTextsBeneath) {
   start();
   screen().fill(0, 0, 131, 175, sim::Rgba{255, 255, 255, 100});
-  screen().draw_text(u"under", 0, 0, 9, 9, 1, 0, {0, 0, 0, 100}, {0, 0, 0, 0});
-  screen().draw_text(u"hole", 20, 0, 29, 9, 1, 0, {0, 0, 0, 100}, {0, 0, 0, 0});
+  screen().draw_text(u"a", 0, 0, 9, 9, 1, 0, {0, 0, 0, 100}, {0, 0, 0, 0});
+  screen().draw_text(u"b", 20, 0, 29, 9, 1, 0, {0, 0, 0, 100}, {0, 0, 0, 0});
   std::vector<uint8_t> rgba;
   for (int y = 0; y < 10; ++y)
     for (int x = 0; x < 30; ++x) {
@@ -39,7 +39,7 @@ TEST_F(ImageDrawTest, OpaquePixelsHideTheTextsBeneath) {
   int img = probe_->load("0:\\p.png");
   ASSERT_NE(img, 0);
   probe_->draw(img, 0, 0);
-  EXPECT_EQ(screen().visible_texts(), std::vector<std::string>{"hole"});
+  EXPECT_EQ(screen().visible_texts(), std::vector<std::string>{"b"});
   EXPECT_EQ(screen().pixel(5, 5), sim::rgb565(255, 0, 0));
   probe_->free(img);
 }

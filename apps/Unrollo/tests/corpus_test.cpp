@@ -85,9 +85,9 @@ Expect expectation(const Row& r, bool& chain_intact) {
   return e;
 }
 
-class CorpusTest : public UnrolloTest {};
+class UnrolloCorpus : public UnrolloTest {};
 
-TEST_F(CorpusTest, SupportedEntriesComeOutWithTheirRecordedCrc) {
+TEST_F(UnrolloCorpus, SupportedEntriesComeOutWithTheirRecordedCrc) {
   const fs::path corpus = CORPUS_RAR;
   ASSERT_TRUE(fs::exists(corpus / "MANIFEST.tsv")) << corpus;
   std::vector<fs::path> archives;

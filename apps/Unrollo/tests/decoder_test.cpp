@@ -14,7 +14,7 @@ using rarpack::Token;
 using Code = rarpack::Token::Code;
 using Tokens = std::vector<Token>;
 
-class DecoderTest : public UnrolloTest {
+class UnrolloDecoder : public UnrolloTest {
  protected:
   // Packs one entry from tokens, extracts it and returns what was written.
   std::string decode_tokens(const Tokens& tokens, rarpack::EncoderStats* stats = nullptr,
@@ -50,7 +50,7 @@ Tokens noise(size_t size, uint64_t seed) {
   return t;
 }
 
-TEST_F(DecoderTest, EachMatchKindGivesItsBytes) {
+TEST_F(UnrolloDecoder, EachMatchKindGivesItsBytes) {
   struct Case {
     const char* name;
     Tokens tokens;
@@ -80,7 +80,7 @@ TEST_F(DecoderTest, EachMatchKindGivesItsBytes) {
   }
 }
 
-TEST_F(DecoderTest, EverySlotOfLengthsAndDistances) {
+TEST_F(UnrolloDecoder, EverySlotOfLengthsAndDistances) {
   Tokens tokens = noise(300000, 1);
   // Short matches: every distance slot's ends.
   for (uint32_t d : {1, 4, 5, 8, 9, 16, 17, 32, 33, 64, 65, 128, 129, 192, 193, 256})
@@ -115,7 +115,7 @@ TEST_F(DecoderTest, EverySlotOfLengthsAndDistances) {
   for (auto r : stats.repeats) EXPECT_GT(r, 0u);
 }
 
-TEST_F(DecoderTest, LowDistanceValuesRepeatForSixteenMatches) {
+TEST_F(UnrolloDecoder, LowDistanceValuesRepeatForSixteenMatches) {
   Tokens tokens = noise(20000, 2);
   for (uint32_t i = 0; i < 40; ++i) {
     tokens.push_back(Token::match(4, 16 * (100 + i * 37) + 5, Code::Long));  // low bits all 4
@@ -129,7 +129,7 @@ TEST_F(DecoderTest, LowDistanceValuesRepeatForSixteenMatches) {
   EXPECT_GE(stats.low_implied, 15u);
 }
 
-TEST_F(DecoderTest, CodeTablesWithAndWithoutDifferences) {
+TEST_F(UnrolloDecoder, CodeTablesWithAndWithoutDifferences) {
   Bytes content = rarpack::text_like(200000, 3);
   const rarpack::TableDelta modes[] = {rarpack::TableDelta::Always, rarpack::TableDelta::Never};
   boot();
@@ -148,7 +148,7 @@ TEST_F(DecoderTest, CodeTablesWithAndWithoutDifferences) {
   }
 }
 
-TEST_F(DecoderTest, BitLengthFifteenIsEscaped) {
+TEST_F(UnrolloDecoder, BitLengthFifteenIsEscaped) {
   // A complete code of all 20 bit-length symbols, two of them 15 bits long.
   const std::array<uint8_t, 20> lengths = {2, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 15, 15, 14, 4, 4, 4, 4};
   Bytes content = rarpack::text_like(5000, 4);
@@ -160,7 +160,7 @@ TEST_F(DecoderTest, BitLengthFifteenIsEscaped) {
   EXPECT_TRUE(out("t.txt") == text(content));
 }
 
-TEST_F(DecoderTest, SolidEntriesContinueTheStream) {
+TEST_F(UnrolloDecoder, SolidEntriesContinueTheStream) {
   Bytes prose = rarpack::text_like(260000, 5);
   Bytes first(prose.begin(), prose.begin() + 250000);
   Bytes second(prose.begin() + 250000, prose.end());  // like the first: its codes serve
@@ -186,7 +186,7 @@ TEST_F(DecoderTest, SolidEntriesContinueTheStream) {
   }
 }
 
-TEST_F(DecoderTest, ANonSolidEntrySeesNothingOfTheOneBefore) {
+TEST_F(UnrolloDecoder, ANonSolidEntrySeesNothingOfTheOneBefore) {
   rarpack::Encoder encoder;
   Bytes first_stream = encoder.pack_tokens(literals("before") + Tokens{Token::match(250, 6), Token::last()}, false);
   Bytes first = encoder.history();
@@ -207,7 +207,7 @@ Bytes beyond_window(size_t first, size_t gap) {
   return out;
 }
 
-TEST_F(DecoderTest, OutputLongerThanTheWindow) {
+TEST_F(UnrolloDecoder, OutputLongerThanTheWindow) {
   Bytes content = beyond_window(1600000, 1500000);
   rarpack::Encoder encoder;
   Bytes stream = encoder.pack(content.data(), content.size(), false);
@@ -218,7 +218,7 @@ TEST_F(DecoderTest, OutputLongerThanTheWindow) {
   EXPECT_TRUE(got == text(content));
 }
 
-TEST_F(DecoderTest, TheSmallWindowServesWhenMemoryIsShort) {
+TEST_F(UnrolloDecoder, TheSmallWindowServesWhenMemoryIsShort) {
   Bytes small = beyond_window(400000, 500000);
   rarpack::EncoderOptions one_megabyte;
   one_megabyte.window = 0x100000;
@@ -253,7 +253,7 @@ Bytes repeat_at_table_start() {
   return w.finish();
 }
 
-TEST_F(DecoderTest, DamagedStreamsEndTheirEntryOnly) {
+TEST_F(UnrolloDecoder, DamagedStreamsEndTheirEntryOnly) {
   Bytes content = rarpack::text_like(60000, 9);
   rarpack::Encoder encoder;
   Bytes stream = encoder.pack(content.data(), content.size(), false);

@@ -8,7 +8,7 @@ namespace {
 using namespace unrollo_test;
 using Names = std::vector<std::string>;
 
-class WalkTest : public UnrolloTest {};
+class UnrolloWalk : public UnrolloTest {};
 
 Bytes pack(const std::string& content) {
   rarpack::Encoder encoder;
@@ -19,14 +19,14 @@ rarpack::FileBlock packed_text(const std::string& name, const std::string& conte
   return packed(name, bytes(content), pack(content));
 }
 
-TEST_F(WalkTest, WritesEntriesIntoAFolderBesideTheArchive) {
+TEST_F(UnrolloWalk, WritesEntriesIntoAFolderBesideTheArchive) {
   extract(archive_of({stored("a.txt", "first"), packed_text("d\\b.txt", "second, packed second")}));
   EXPECT_EQ(listing(kFolder), (Names{"a.txt", "d\\", "d\\b.txt"}));
   EXPECT_EQ(out("a.txt"), "first");
   EXPECT_EQ(out("d\\b.txt"), "second, packed second");
 }
 
-TEST_F(WalkTest, NamesTheFolderAfterTheLastDotOfThePath) {
+TEST_F(UnrolloWalk, NamesTheFolderAfterTheLastDotOfThePath) {
   struct Case {
     const char* archive;
     const char* folder;  // nullptr: no folder can be named, nothing is written
@@ -49,7 +49,7 @@ TEST_F(WalkTest, NamesTheFolderAfterTheLastDotOfThePath) {
   EXPECT_EQ(listing("0:\\Misc\\"), (Names{".rar", "pack", "pack.tar.rar", "pack.tar\\", "pack.tar\\a.txt"}));
 }
 
-TEST_F(WalkTest, AnythingButAnOldFormatArchiveLeavesAnEmptyFolder) {
+TEST_F(UnrolloWalk, AnythingButAnOldFormatArchiveLeavesAnEmptyFolder) {
   const std::string contents[] = {
       "",
       "hello, world",
@@ -66,14 +66,14 @@ TEST_F(WalkTest, AnythingButAnOldFormatArchiveLeavesAnEmptyFolder) {
   }
 }
 
-TEST_F(WalkTest, WithoutAnArchiveNothingIsCreated) {
+TEST_F(UnrolloWalk, WithoutAnArchiveNothingIsCreated) {
   boot();
   ASSERT_TRUE(phone().start("Unrollo", nullptr));
   ASSERT_TRUE(phone().start("Unrollo", "0:\\Misc\\missing.rar"));
   EXPECT_EQ(listing("0:\\"), Names{});
 }
 
-TEST_F(WalkTest, FolderEntriesCreateNothingAndTheWalkGoesOn) {
+TEST_F(UnrolloWalk, FolderEntriesCreateNothingAndTheWalkGoesOn) {
   rarpack::FileBlock dos_folder = stored("e", "");
   dos_folder.attr = 0x10;
   rarpack::FileBlock unix_link = stored("link", "target");  // mode 0120777: bit 4 is no folder mark
@@ -84,7 +84,7 @@ TEST_F(WalkTest, FolderEntriesCreateNothingAndTheWalkGoesOn) {
   EXPECT_EQ(out("link"), "target");
 }
 
-TEST_F(WalkTest, EachEntryKindEndsAsItShould) {
+TEST_F(UnrolloWalk, EachEntryKindEndsAsItShould) {
   const std::string repeated = std::string(3000, 'a') + "tail";
   rarpack::FileBlock equal_sizes = packed_text("equal.txt", repeated);
   ASSERT_LT(equal_sizes.packed.size(), repeated.size());
@@ -103,7 +103,7 @@ TEST_F(WalkTest, EachEntryKindEndsAsItShould) {
   EXPECT_EQ(out("after.txt"), "after");
 }
 
-TEST_F(WalkTest, OtherBlockKindsAreExtractedUnderTheirNames) {
+TEST_F(UnrolloWalk, OtherBlockKindsAreExtractedUnderTheirNames) {
   rarpack::FileBlock comment = stored("CMT", "a comment");
   comment.type = 0x7A;
   extract(archive_of({comment, stored("a.txt", "a")}));
@@ -111,7 +111,7 @@ TEST_F(WalkTest, OtherBlockKindsAreExtractedUnderTheirNames) {
   EXPECT_EQ(out("CMT"), "a comment");
 }
 
-TEST_F(WalkTest, TheWalkEndsQuietlyAtAShortOrMissingEndBlock) {
+TEST_F(UnrolloWalk, TheWalkEndsQuietlyAtAShortOrMissingEndBlock) {
   Bytes no_end = archive_of({stored("a.txt", "a")}, false);
   Bytes short_tail = no_end;
   short_tail.insert(short_tail.end(), 31, 0x74);
@@ -122,7 +122,7 @@ TEST_F(WalkTest, TheWalkEndsQuietlyAtAShortOrMissingEndBlock) {
   }
 }
 
-TEST_F(WalkTest, ArchiveCommentsMoveTheFirstBlock) {
+TEST_F(UnrolloWalk, ArchiveCommentsMoveTheFirstBlock) {
   Bytes archive = rarpack::archive_start(0x0002, bytes("an archive comment that lengthens the header"));
   Bytes rest = archive_of({stored("a.txt", "a")});
   archive.insert(archive.end(), rest.begin() + 20, rest.end());
@@ -130,13 +130,13 @@ TEST_F(WalkTest, ArchiveCommentsMoveTheFirstBlock) {
   EXPECT_EQ(listing(kFolder), Names{"a.txt"});
 }
 
-TEST_F(WalkTest, AFileThatCannotBeCreatedIsSkipped) {
+TEST_F(UnrolloWalk, AFileThatCannotBeCreatedIsSkipped) {
   make_folder("0:\\Misc\\pack\\a.txt");
   extract(archive_of({stored("a.txt", "a"), stored("b.txt", "b")}));
   EXPECT_EQ(listing(kFolder), (Names{"a.txt\\", "b.txt"}));
 }
 
-TEST_F(WalkTest, NamesThatLeadOutsideTheFolderAreRefused) {
+TEST_F(UnrolloWalk, NamesThatLeadOutsideTheFolderAreRefused) {
   const char* refused[] = {"..\\x.txt", "../x.txt", "a\\..\\..\\x.txt", "a/../../x.txt", "..",
                            "\\x.txt",   "/x.txt",   "4:\\x.txt",       "4:x.txt",       ""};
   std::vector<rarpack::FileBlock> blocks;
@@ -149,13 +149,13 @@ TEST_F(WalkTest, NamesThatLeadOutsideTheFolderAreRefused) {
   EXPECT_EQ(listing("4:\\"), Names{});
 }
 
-TEST_F(WalkTest, NamesTooLongForThePathAreSkipped) {
+TEST_F(UnrolloWalk, NamesTooLongForThePathAreSkipped) {
   std::string longest(256 - std::string(kFolder).size() - 1, 'n');  // fills the path buffer exactly
   extract(archive_of({stored(longest + "x", "too long"), stored("b.txt", "b")}));
   EXPECT_EQ(listing(kFolder), Names{"b.txt"});
 }
 
-TEST_F(WalkTest, HeadersThatDoNotMoveOnEndTheWalk) {
+TEST_F(UnrolloWalk, HeadersThatDoNotMoveOnEndTheWalk) {
   rarpack::FileBlock zero_size = stored("z.txt", "z");
   zero_size.head_size_override = 0;
   Bytes wrapping = rarpack::file_block(stored("w.txt", "w"));
@@ -169,7 +169,7 @@ TEST_F(WalkTest, HeadersThatDoNotMoveOnEndTheWalk) {
   }
 }
 
-TEST_F(WalkTest, ExtractingAgainReplacesLongerFiles) {
+TEST_F(UnrolloWalk, ExtractingAgainReplacesLongerFiles) {
   put_file("0:\\Misc\\pack\\a.txt", "an older and much longer content");
   extract(archive_of({stored("a.txt", "new"), packed_text("b.txt", "packed")}));
   put_file("0:\\Misc\\pack\\b.txt", "an older and much longer content");
@@ -178,7 +178,7 @@ TEST_F(WalkTest, ExtractingAgainReplacesLongerFiles) {
   EXPECT_EQ(out("b.txt"), "packed");
 }
 
-TEST_F(WalkTest, WithoutMemoryForDecodingNothingIsExtracted) {
+TEST_F(UnrolloWalk, WithoutMemoryForDecodingNothingIsExtracted) {
   boot();
   phone().heap().fail_next(1);  // the input buffer
   extract(archive_of({stored("a.txt", "a")}));

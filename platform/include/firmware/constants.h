@@ -17,11 +17,13 @@
 #define RIGHT_SOFT 4
 #define GREEN_BUTTON 11
 #define RED_BUTTON 12
-#define LEFT_BUTTON 13
-#define RIGHT_BUTTON 14
+#define VOL_UP_BUTTON 13
+#define VOL_DOWN_BUTTON 14
 #define ENTER_BUTTON 26
 #define UP_BUTTON 59
 #define DOWN_BUTTON 60
+#define LEFT_BUTTON 61
+#define RIGHT_BUTTON 62
 
 // Keyboard hook results.
 #define KEYHOOK_NEXT 0         // pass the key on

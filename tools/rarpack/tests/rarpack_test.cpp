@@ -52,6 +52,8 @@ struct Case {
   std::function<void(const rarpack::EncoderStats&)> uses;  // what the archive must exercise
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 std::vector<Entry> mixed_files() {
   std::vector<uint8_t> text = rarpack::text_like(300000, 1);
   return {{"a.txt", text, false, false},
