@@ -9,7 +9,9 @@
 set(PHONE_CODE_FLAGS
   -ffreestanding -fno-builtin -fno-exceptions -fno-rtti -fno-threadsafe-statics
   -fno-stack-protector -fno-asynchronous-unwind-tables -fvisibility=hidden -fPIC
-  -msse2 -mfpmath=sse)
+  -msse2 -mfpmath=sse
+  # Tables handed to the firmware name only the slots a program fills.
+  -Wno-missing-field-initializers)
 
 function(phone_code_target target)
   target_compile_options(${target} PRIVATE ${PHONE_CODE_FLAGS})
@@ -25,7 +27,7 @@ set(PHONE_RUNTIME ${PHONE_OUT}/lib/libphone_runtime.a)
 
 set(PHONE_ARCH_FLAGS -marm -mcpu=arm926ej-s)
 set(PHONE_CXX_FLAGS ${PHONE_ARCH_FLAGS}
-  -std=c++20 -Os -Wall -Wextra -funsigned-char
+  -std=c++20 -Os -Wall -Wextra -Wno-missing-field-initializers -funsigned-char
   -ffreestanding -fno-builtin -fno-exceptions -fno-rtti -fno-threadsafe-statics
   -fno-unwind-tables -fno-asynchronous-unwind-tables
   -fPIE -include ${PROJECT_SOURCE_DIR}/platform/phone/hidden_symbols.h

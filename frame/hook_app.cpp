@@ -72,17 +72,11 @@ static void HookUnload(void) {
   FreeBuffer();
 }
 
-const APP_DESC app = {
-    .name = nullptr,  // the hook variant names its own descriptor
+const APP_DESC app = {  // the hook variant names its own descriptor
     .canvas = CANVAS_FIXED,
-    .screen_create = nullptr,
     .gui_create = HookGuiCreate,
-    .gui_close = nullptr,
     .redraw = HookRedraw,
     .key = HookKey,
-    .csm_create = nullptr,
-    .message = nullptr,
-    .csm_close = nullptr,
     .unload = HookUnload,
 };
 

@@ -6,14 +6,6 @@
 const APP_DESC app = {
     .name = "Convertix",
     .canvas = CANVAS_FIXED,
-    .gui_create = nullptr,
-    .gui_close = nullptr,
-    .redraw = nullptr,
-    .key = nullptr,
-    .csm_create = nullptr,
-    .message = nullptr,
-    .csm_close = nullptr,
-    .unload = nullptr,
 };
 
 static char dst[256];

@@ -116,15 +116,9 @@ static void onClose(GUI*) {
 const APP_DESC app = {
     .name = "Glowa v0.5",
     .canvas = CANVAS_SCREEN,
-    .screen_create = nullptr,
-    .gui_create = nullptr,
     .gui_close = onClose,
     .redraw = OnRedraw,
     .key = OnKey,
-    .csm_create = nullptr,
-    .message = nullptr,
-    .csm_close = nullptr,
-    .unload = nullptr,
 };
 
 int main(const char*, const char*) {

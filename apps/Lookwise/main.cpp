@@ -34,15 +34,10 @@ static int OnKey(GUI*, GUI_MSG* msg) {
 const APP_DESC app = {
     .name = "Test",
     .canvas = CANVAS_SCREEN,
-    .screen_create = nullptr,
     .gui_create = OnCreate,
     .gui_close = OnClose,
     .redraw = OnRedraw,
     .key = OnKey,
-    .csm_create = nullptr,
-    .message = nullptr,
-    .csm_close = nullptr,
-    .unload = nullptr,
 };
 
 int main(const char*, const char*) {

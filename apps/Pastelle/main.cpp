@@ -9,14 +9,6 @@
 const APP_DESC app = {
     .name = "Pastelle",
     .canvas = CANVAS_FIXED,
-    .gui_create = nullptr,
-    .gui_close = nullptr,
-    .redraw = nullptr,
-    .key = nullptr,
-    .csm_create = nullptr,
-    .message = nullptr,
-    .csm_close = nullptr,
-    .unload = nullptr,
 };
 
 // "Refresh time" is in tenths of a second.

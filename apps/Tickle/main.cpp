@@ -100,15 +100,9 @@ static int OnKey(GUI*, GUI_MSG* msg) {
 const APP_DESC app = {
     .name = "",
     .canvas = CANVAS_FIXED,
-    .screen_create = nullptr,
     .gui_create = onCreate,
     .gui_close = onClose,
-    .redraw = nullptr,
     .key = OnKey,
-    .csm_create = nullptr,
-    .message = nullptr,
-    .csm_close = nullptr,
-    .unload = nullptr,
 };
 
 int main(const char*, const char*) {

@@ -22,14 +22,6 @@ static WSHDR* ws;
 const APP_DESC app = {
     .name = "Trickle",
     .canvas = CANVAS_FIXED,
-    .gui_create = nullptr,
-    .gui_close = nullptr,
-    .redraw = nullptr,
-    .key = nullptr,
-    .csm_create = nullptr,
-    .message = nullptr,
-    .csm_close = nullptr,
-    .unload = nullptr,
 };
 
 // The price is per MiB, in kopecks: 100 × roubles + kopecks.

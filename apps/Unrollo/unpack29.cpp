@@ -89,8 +89,7 @@ static bool ReadEndOfBlock(void) {
   unsigned bits = Inp.getbits();
   if (bits & 0x8000) {
     Inp.addbits(1);
-    TablesRead = false;
-    return ReadTables();
+    return false;
   }
   Inp.addbits(2);
   TablesRead = !(bits & 0x4000);

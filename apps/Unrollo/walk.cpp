@@ -39,7 +39,7 @@ static void CopyStored(int size) {
 }
 
 static void ExtractEntry(uint32_t data) {
-  outhandle = fopen(filename, A_BIN | A_ReadWrite | A_Create, P_READ | P_WRITE, &err);
+  outhandle = fopen(filename, A_BIN | A_ReadWrite | A_Create | A_Truncate, P_READ | P_WRITE, &err);
   if (outhandle == -1) return;
   int unpacked = int(Get32(header.unp_size));
   if (unpacked > 0 && lseek(in, data, 0, &err, &err) == int(data)) {

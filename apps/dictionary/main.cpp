@@ -28,12 +28,6 @@ const APP_DESC app = {
     .name = "Zivovodozi 0.4",
     .canvas = CANVAS_FIXED,
     .screen_create = dict_screen_create,
-    .gui_create = nullptr,
-    .gui_close = nullptr,
-    .redraw = nullptr,
-    .key = nullptr,
-    .csm_create = nullptr,
-    .message = nullptr,
     .csm_close = dictcsm_onclose,
     .unload = unload,
 };

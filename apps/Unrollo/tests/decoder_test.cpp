@@ -190,11 +190,12 @@ TEST_F(UnrolloDecoder, ANonSolidEntrySeesNothingOfTheOneBefore) {
   rarpack::Encoder encoder;
   Bytes first_stream = encoder.pack_tokens(literals("before") + Tokens{Token::match(250, 6), Token::last()}, false);
   Bytes first = encoder.history();
-  // Reaches 1000 bytes back from its own start: the cleared window, not the entry before.
-  Bytes second_stream = encoder.pack_tokens(literals("x") + Tokens{Token::match(20, 1000)}, false);
-  ASSERT_EQ(text(encoder.history()), "x" + std::string(20, '\0'));
+  // Copies from window positions 100-119, where the entry before wrote, round the window's end.
+  Bytes second_stream = encoder.pack_tokens(literals("0123456789") + Tokens{Token::match(20, 0x400000 - 90)}, false);
+  const std::string expected = "0123456789" + std::string(20, '\0');
+  ASSERT_EQ(text(encoder.history()), expected);
   extract(archive_of({packed("a", first, first_stream), packed("b", encoder.history(), second_stream)}));
-  EXPECT_EQ(out("b"), "x" + std::string(20, '\0'));
+  EXPECT_EQ(out("b"), expected);
 }
 
 // Data, a gap, then the data again: output beyond the window with matches across its end.
@@ -229,14 +230,23 @@ TEST_F(UnrolloDecoder, TheSmallWindowServesWhenMemoryIsShort) {
   Bytes large_stream = large_encoder.pack(large.data(), large.size(), false);
   EXPECT_GT(large_encoder.stats().far_slots, 0u);
 
+  // Literals only, so that the first write comes exactly 259 bytes before the window's end; the
+  // declared size ends inside the last write's first piece, before the part from the window's start.
+  rarpack::Encoder literal_encoder(one_megabyte);
+  Bytes literal_stream = literal_encoder.pack_tokens(noise(0x100000 + 5000, 3), false);
+  Bytes literal_content = literal_encoder.history();
+  rarpack::FileBlock clipped = packed("clipped.bin", literal_content, literal_stream);
+  clipped.unp_size = 0x100000 - 1;
+
   sim::PhoneOptions options;
   options.heap = 3u << 20;  // room for 1 MB, not for 4 MB
   boot(options);
-  extract(archive_of({packed("small.bin", small, small_stream), packed("large.bin", large, large_stream)}));
+  extract(archive_of({packed("small.bin", small, small_stream), packed("large.bin", large, large_stream), clipped}));
   EXPECT_TRUE(out("small.bin") == text(small)) << "output beyond the window, matches across its end";
   std::string got = out("large.bin");
   EXPECT_EQ(got.size(), large.size());
   EXPECT_FALSE(got == text(large)) << "copies from beyond 1 MB cannot be right in the small window";
+  EXPECT_TRUE(out("clipped.bin") == text(literal_content).substr(0, 0x100000 - 1));
 }
 
 // A table set whose first length symbol repeats a previous length that does not exist.

@@ -8,14 +8,6 @@
 const APP_DESC app = {
     .name = "Un7zProbe",
     .canvas = CANVAS_FIXED,
-    .gui_create = nullptr,
-    .gui_close = nullptr,
-    .redraw = nullptr,
-    .key = nullptr,
-    .csm_create = nullptr,
-    .message = nullptr,
-    .csm_close = nullptr,
-    .unload = nullptr,
 };
 
 static int create(const char* path) {

@@ -25,14 +25,9 @@ static void gui_close(GUI*) {
 const APP_DESC app = {
     .name = "ImageProbe",
     .canvas = CANVAS_SCREEN,
-    .gui_create = nullptr,
     .gui_close = gui_close,
     .redraw = redraw,
     .key = key,
-    .csm_create = nullptr,
-    .message = nullptr,
-    .csm_close = nullptr,
-    .unload = nullptr,
 };
 
 int main(const char*, const char* fname) {

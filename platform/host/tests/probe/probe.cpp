@@ -37,15 +37,9 @@ const APP_DESC app = {
     .name = "Probe with a task-list name much longer than the firmware keeps: one hundred and thirty nine "
             "characters fit, and the rest of this text is cut off at that point......",
     .canvas = CANVAS_SCREEN,
-    .screen_create = nullptr,
     .gui_create = gui_create,
-    .gui_close = nullptr,
-    .redraw = nullptr,
     .key = key,
-    .csm_create = nullptr,
     .message = message,
-    .csm_close = nullptr,
-    .unload = nullptr,
 };
 
 static bool is(const char* fname, const char* word) { return fname && strcmp(fname, word) == 0; }
