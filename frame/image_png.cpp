@@ -41,7 +41,7 @@ struct PNG_MEMORY {
 // decode with an error instead of reading beyond the buffer.
 static void read_memory(PNG_STRUCT* png, unsigned char* data, size_t len) {
   auto* m = static_cast<PNG_MEMORY*>(png_get_io_ptr(png));
-  size_t left = size_t(m->len - m->pos);
+  size_t left = m->pos < m->len ? size_t(m->len - m->pos) : 0;
   size_t n = len < left ? len : left;
   memcpy(data, m->buf + m->pos, n);
   m->pos += int(n);

@@ -33,7 +33,7 @@ static GBSTMR timer;
 static void Paint(void) {
   DrawRoundedFrame(0, 0, 131, 75, 0, 0, 0, GetPaletteAdrByColorIndex(1), GetPaletteAdrByColorIndex(0));
   seed = NextSeed(seed);
-  if (!nlines) return;
+  if (!nlines || !ws) return;
   wsprintf(ws, "%t", lines[PickText(seed, nlines)]);
   DrawString(ws, 5, 5, 131, 75, 3, 0, GetPaletteAdrByColorIndex(1), GetPaletteAdrByColorIndex(23));
 }

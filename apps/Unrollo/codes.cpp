@@ -82,9 +82,9 @@ void MakeDecodeTables(const uint8_t* lengths, int t) {
   MakeQuickTable(d);
 }
 
-unsigned DecodeSlow(BitInput& in, const DecodeTable* d, unsigned bits) {
+unsigned DecodeSlow(BitInput& input, const DecodeTable* d, unsigned bits) {
   unsigned len = QUICK_BITS + 1;
   while (len < 15 && bits >= d->LenLimit[len]) ++len;
-  in.addbits(len);
+  input.addbits(len);
   return SymbolAt(d, len, bits);
 }

@@ -11,12 +11,14 @@ uint32_t UnpPtr, WrPtr;
 int DestUnpSize;
 uint32_t WrittenFileSize;
 uint32_t OldDist[4];
+unsigned OldDistPtr;
 uint32_t LastDist, LastLength;
 
 bool UnpackInit(void) {
-  Inp.InBit = Inp.InAddr = 0;
+  Inp.InBit = 0;
   Inp.InBuf = static_cast<uint8_t*>(malloc(INBUF_SIZE + INBUF_SLACK));
   if (!Inp.InBuf) return false;
+  Inp.SetAddr(0);
   memset(Inp.InBuf, 0, INBUF_SIZE + INBUF_SLACK);
   MAXWINSIZE = WINDOW_BIG;
   Window = static_cast<uint8_t*>(malloc(MAXWINSIZE));
@@ -41,12 +43,14 @@ void UnpackFree(void) {
 void UnpInitData(bool solid) {
   if (!solid) {
     OldDist[0] = OldDist[1] = OldDist[2] = OldDist[3] = 0;
+    OldDistPtr = 0;
     LastDist = LastLength = 0;
     memset(Window, 0, MAXWINSIZE);
     WrPtr = UnpPtr = 0;
     UnpInitData29();
   }
-  Inp.InBit = Inp.InAddr = 0;
+  Inp.InBit = 0;
+  Inp.SetAddr(0);
   WrittenFileSize = 0;
   ReadTop = ReadBorder = 0;
 }
@@ -68,11 +72,11 @@ static int UnpRead(uint8_t* buf, int count) {
 }
 
 bool UnpReadBuf(void) {
-  int remaining = ReadTop - Inp.InAddr;
+  int remaining = ReadTop - Inp.InAddr();
   if (remaining < 0) return false;
-  if (Inp.InAddr > INBUF_SIZE / 2) {
-    if (remaining > 0) memcpy(Inp.InBuf, Inp.InBuf + Inp.InAddr, remaining);
-    Inp.InAddr = 0;
+  if (Inp.InAddr() > INBUF_SIZE / 2) {
+    if (remaining > 0) memcpy(Inp.InBuf, Inp.Pos, remaining);
+    Inp.SetAddr(0);
     ReadTop = remaining;
   }
   int n = UnpRead(Inp.InBuf + ReadTop, (INBUF_SIZE - ReadTop) & ~15);

@@ -16,22 +16,24 @@ extern int in;            // the archive
 extern int outhandle;     // output file of the current entry
 extern unsigned int err;  // error word of the file services, never inspected
 
-// The compressed input and the read position in it: byte InAddr, bit InBit (0-7), bits taken
-// most significant first. The decoders' hot loops work on a copy and put it back around calls.
+// The compressed input and the read position in it: byte InAddr() (held as a pointer), bit InBit
+// (0-7), bits taken most significant first. The decoders' hot loops work on a copy and put it
+// back around calls.
 struct BitInput {
   uint8_t* InBuf;
-  int InAddr;
+  const uint8_t* Pos;  // InBuf + InAddr()
   int InBit;
 
+  int InAddr() const { return int(Pos - InBuf); }
+  void SetAddr(int addr) { Pos = InBuf + addr; }
   // The next 16 bits without consuming them.
   unsigned getbits() const {
-    const uint8_t* p = InBuf + InAddr;
-    uint32_t bits = uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+    uint32_t bits = uint32_t(Pos[0]) << 24 | uint32_t(Pos[1]) << 16 | uint32_t(Pos[2]) << 8 | Pos[3];
     return (bits << InBit) >> 16;
   }
   void addbits(unsigned n) {
     n += InBit;
-    InAddr += n >> 3;
+    Pos += n >> 3;
     InBit = n & 7;
   }
   // n bits, 1 to 16, consumed.
@@ -52,6 +54,7 @@ extern int DestUnpSize;           // the entry's unpacked size, above 0
 extern uint32_t WrittenFileSize;  // bytes handed to the writer for this entry
 
 extern uint32_t OldDist[4];
+extern unsigned OldDistPtr;
 extern uint32_t LastDist, LastLength;
 
 // Allocates InBuf and the window (4 MB, or 1 MB when that cannot be had); false without memory.

@@ -10,7 +10,13 @@
 #define TABLE_LENGTHS (REP_AT + 28)
 #define BLOCK_PPM_BIT 0x8000   // at a table set: a PPM block instead
 #define KEEP_LENGTHS_BIT 0x4000  // at a table set: lengths add to the previous set's
-#define WRITE_MARGIN 260
+#define MAX_MATCH 260  // the longest match the codes can express
+// Bytes a fast copy may write past a match's end; the next symbols overwrite them before they
+// are written out.
+#define COPY_OVERRUN 7
+// Free window kept ahead of the decode position at every symbol: a match with its overrun fits,
+// so nothing that is not yet on disk is overwritten.
+#define WRITE_MARGIN (MAX_MATCH + COPY_OVERRUN + 1)
 #define LOW_DIST_REPEAT 16
 
 enum { BLOCK_LZ = 0, BLOCK_PPM = 1 };
@@ -26,7 +32,7 @@ void UnpInitData29(void) {
 }
 
 static bool ReadTables(void) {
-  if (Inp.InAddr > ReadTop - 25 && !UnpReadBuf()) return false;
+  if (Inp.InAddr() > ReadTop - 25 && !UnpReadBuf()) return false;
   Inp.addbits((8 - Inp.InBit) & 7);
   unsigned head = Inp.getbits();
   if (head & BLOCK_PPM_BIT) {
@@ -57,7 +63,7 @@ static bool ReadTables(void) {
 
   uint8_t table[TABLE_LENGTHS];
   for (int i = 0; i < TABLE_LENGTHS;) {
-    if (Inp.InAddr > ReadTop - 5 && !UnpReadBuf()) return false;
+    if (Inp.InAddr() > ReadTop - 5 && !UnpReadBuf()) return false;
     unsigned sym = DecodeNumber(Inp, &LL[BC29]);
     if (sym < 16) {
       table[i] = uint8_t((sym + UnpOldTable[i]) & 15);
@@ -73,7 +79,7 @@ static bool ReadTables(void) {
     }
   }
   TablesRead = true;
-  if (Inp.InAddr > ReadTop) return false;
+  if (Inp.InAddr() > ReadTop) return false;
   MakeDecodeTables(&table[MAIN_AT], MC29);
   MakeDecodeTables(&table[DIST_AT], DC29);
   MakeDecodeTables(&table[LOW_AT], LDC29);
@@ -89,7 +95,8 @@ static bool ReadEndOfBlock(void) {
   unsigned bits = Inp.getbits();
   if (bits & 0x8000) {
     Inp.addbits(1);
-    return false;
+    TablesRead = false;
+    return ReadTables();
   }
   Inp.addbits(2);
   TablesRead = !(bits & 0x4000);
@@ -105,19 +112,32 @@ struct Output {
   uint32_t size, mask;
   uint32_t ptr;  // UnpPtr
 
-  // Copies a match strictly front to back, so that a distance below the length repeats the
-  // bytes just written. Masks only when either end is near the window's end.
+  // Copies a match as if byte after byte, front to back, so that a distance below the length
+  // repeats the bytes just written; words move at once only where they cannot overlap. Masks
+  // only when either end is near the window's end.
   void CopyString(uint32_t length, uint32_t distance) {
     uint32_t src = ptr - distance;
     if (src < size - WRITE_MARGIN && ptr < size - WRITE_MARGIN) {
       uint8_t* d = window + ptr;
       const uint8_t* s = window + src;
+      uint8_t* end = d + length;
       ptr += length;
-      if (distance >= 4) {
-        for (; length >= 4; length -= 4, d += 4, s += 4)
+      if (distance >= 8) {
+        do {
+          uint32_t first = reinterpret_cast<const UnalignedWord*>(s)[0];
+          uint32_t second = reinterpret_cast<const UnalignedWord*>(s)[1];
+          reinterpret_cast<UnalignedWord*>(d)[0] = first;
+          reinterpret_cast<UnalignedWord*>(d)[1] = second;
+          d += 8, s += 8;
+        } while (d < end);
+      } else if (distance >= 4) {
+        do {
           *reinterpret_cast<UnalignedWord*>(d) = *reinterpret_cast<const UnalignedWord*>(s);
+          d += 4, s += 4;
+        } while (d < end);
+      } else {
+        while (d < end) *d++ = *s++;
       }
-      while (length-- > 0) *d++ = *s++;
       return;
     }
     while (length-- > 0) {
@@ -132,25 +152,26 @@ struct Output {
   }
 };
 
+// The four last distances are a ring: OldDist[OldDistPtr] is the most recent.
+static inline uint32_t& RecentDist(unsigned age) { return OldDist[(OldDistPtr - age) & 3]; }
+
 static inline void InsertOldDist(uint32_t distance) {
-  OldDist[3] = OldDist[2];
-  OldDist[2] = OldDist[1];
-  OldDist[1] = OldDist[0];
-  OldDist[0] = distance;
+  OldDistPtr = (OldDistPtr + 1) & 3;
+  OldDist[OldDistPtr] = distance;
 }
 
-static inline uint32_t LongDistance(BitInput& in) {
-  unsigned slot = DecodeNumber(in, &LL[DC29]);
+static inline uint32_t LongDistance(BitInput& input) {
+  unsigned slot = DecodeNumber(input, &LL[DC29]);
   uint32_t distance = DDecode[slot] + 1;
   unsigned bits = DBits[slot];
   if (bits == 0) return distance;
-  if (slot < 10) return distance + in.ReadBits(bits);
-  if (bits > 4) distance += in.ReadBits(bits - 4) << 4;
+  if (slot < 10) return distance + input.ReadBits(bits);
+  if (bits > 4) distance += input.ReadBits(bits - 4) << 4;
   if (LowDistRepCount > 0) {
     --LowDistRepCount;
     return distance + PrevLowDist;
   }
-  unsigned low = DecodeNumber(in, &LL[LDC29]);
+  unsigned low = DecodeNumber(input, &LL[LDC29]);
   if (low == LOW_DIST_REPEAT) {
     LowDistRepCount = LOW_DIST_REPEAT - 1;
     return distance + PrevLowDist;
@@ -170,17 +191,17 @@ static uint32_t QuietLimit(uint32_t ptr) {
 // The symbol loop; false when the entry has produced more than its size.
 static bool DecodeSymbols(void) {
   Output out = {Window, MAXWINSIZE, MAXWINMASK, UnpPtr};
-  BitInput in = Inp;
-  int border = ReadBorder;
+  BitInput input = Inp;
+  const uint8_t* border = Inp.InBuf + ReadBorder;
   uint32_t limit = 0;  // checked at once
   for (;;) {
-    if (in.InAddr > border || out.ptr > limit) {
+    if (input.Pos > border || out.ptr > limit) {
       out.ptr &= out.mask;
-      if (in.InAddr > border) {
-        Inp = in;
+      if (input.Pos > border) {
+        Inp = input;
         bool more = UnpReadBuf();
-        in = Inp;
-        border = ReadBorder;
+        input = Inp;
+        border = Inp.InBuf + ReadBorder;
         if (!more) break;
       }
       if (((WrPtr - out.ptr) & out.mask) < WRITE_MARGIN && WrPtr != out.ptr) {
@@ -190,14 +211,14 @@ static bool DecodeSymbols(void) {
       }
       limit = QuietLimit(out.ptr);
     }
-    unsigned sym = DecodeNumber(in, &LL[MC29]);
+    unsigned sym = DecodeNumber(input, &LL[MC29]);
     if (sym < 256) {
       out.window[out.ptr++] = uint8_t(sym);
     } else if (sym >= 271) {
       sym -= 271;
       uint32_t length = LDecode[sym] + 3;
-      if (LBits[sym]) length += in.ReadBits(LBits[sym]);
-      uint32_t distance = LongDistance(in);
+      if (LBits[sym]) length += input.ReadBits(LBits[sym]);
+      uint32_t distance = LongDistance(input);
       if (distance >= 0x2000) {
         ++length;
         if (distance >= 0x40000) ++length;
@@ -206,32 +227,32 @@ static bool DecodeSymbols(void) {
       out.Match(length, distance);
     } else if (sym >= 263) {
       sym -= 263;
-      uint32_t distance = SDDecode[sym] + 1 + in.ReadBits(SDBits[sym]);
+      uint32_t distance = SDDecode[sym] + 1 + input.ReadBits(SDBits[sym]);
       InsertOldDist(distance);
       out.Match(2, distance);
     } else if (sym >= 259) {
-      unsigned i = sym - 259;
-      uint32_t distance = OldDist[i];
-      for (; i > 0; --i) OldDist[i] = OldDist[i - 1];
-      OldDist[0] = distance;
-      unsigned slot = DecodeNumber(in, &LL[RC29]);
+      unsigned age = sym - 259;
+      uint32_t distance = RecentDist(age);
+      for (; age > 0; --age) RecentDist(age) = RecentDist(age - 1);
+      RecentDist(0) = distance;
+      unsigned slot = DecodeNumber(input, &LL[RC29]);
       uint32_t length = LDecode[slot] + 2;
-      if (LBits[slot]) length += in.ReadBits(LBits[slot]);
+      if (LBits[slot]) length += input.ReadBits(LBits[slot]);
       out.Match(length, distance);
     } else if (sym == 258) {
       if (LastLength != 0) out.CopyString(LastLength, LastDist);
     } else if (sym == 256) {
-      Inp = in;
+      Inp = input;
       bool more = ReadEndOfBlock();
-      in = Inp;
-      border = ReadBorder;
+      input = Inp;
+      border = Inp.InBuf + ReadBorder;
       if (!more) break;
     } else {
       break;  // 257: a filter record, not supported
     }
   }
   UnpPtr = out.ptr;
-  Inp = in;
+  Inp = input;
   return true;
 }
 

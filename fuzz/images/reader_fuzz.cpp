@@ -12,6 +12,12 @@
 void ImageDraw(int img, int x, int y);
 void ImageFree(int img);
 
+// Under the user-mode emulator that runs these 32-bit targets: LeakSanitizer, which stops the
+// threads through ptrace, would hang at exit (leaks are the phone heap's to find here: every block
+// the readers and the PNG decoder take comes from it), and the default quarantine of freed memory
+// exhausts the emulated address space after some ten thousand inputs.
+extern "C" const char* __asan_default_options() { return "detect_leaks=0:quarantine_size_mb=8"; }
+
 namespace fuzz {
 
 namespace {

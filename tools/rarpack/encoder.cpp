@@ -28,48 +28,31 @@ struct RunSymbol {
 };
 
 // Code lengths as the bit-length alphabet: 0-15 add to the base (mod 16), 16/17 repeat the
-// previous length, 18/19 write zeros.
+// previous length 3-10 / 11-138 times, 18/19 write as many zeros.
 std::vector<RunSymbol> length_runs(const std::array<uint8_t, 404>& target, const std::array<uint8_t, 404>& base) {
   std::vector<RunSymbol> out;
   for (unsigned i = 0; i < kTableSize;) {
-    auto run_of = [&](uint8_t value) {
+    // A run of `value` from i, coded with `symbol` (3-10) or `symbol` + 1 (11-138); 0 if too short.
+    auto run = [&](uint8_t value, unsigned symbol) -> unsigned {
       unsigned n = 0;
       while (i + n < kTableSize && target[i + n] == value && n < 138) ++n;
+      if (n < 3) return 0;
+      if (n >= 11)
+        out.push_back({symbol + 1, 7, n - 11});
+      else
+        out.push_back({symbol, 3, n - 3});
       return n;
     };
-    if (target[i] == 0) {
-      unsigned n = run_of(0);
-      if (n >= 11) {
-        out.push_back({19, 7, n - 11});
-        i += n;
-        continue;
-      }
-      if (n >= 3) {
-        out.push_back({18, 3, n - 3});
-        i += n;
-        continue;
-      }
+    unsigned n = target[i] == 0 ? run(0, 18) : 0;
+    if (n == 0 && i > 0) n = run(target[i - 1], 16);
+    if (n == 0) {
+      out.push_back({unsigned((target[i] - base[i]) & 15), 0, 0});
+      n = 1;
     }
-    if (i > 0) {
-      unsigned n = run_of(target[i - 1]);
-      if (n >= 11) {
-        out.push_back({17, 7, n - 11});
-        i += n;
-        continue;
-      }
-      if (n >= 3) {
-        out.push_back({16, 3, std::min(n, 10u) - 3});
-        i += std::min(n, 10u);
-        continue;
-      }
-    }
-    out.push_back({unsigned((target[i] - base[i]) & 15), 0, 0});
-    ++i;
+    i += n;
   }
   return out;
 }
-
-std::vector<uint8_t> lengths_for(const std::vector<uint32_t>& freq) { return code_lengths(freq); }
 
 }  // namespace
 
@@ -276,7 +259,7 @@ std::array<uint8_t, 404> Encoder::build_lengths(const std::vector<Coded>& block)
   }
   std::array<uint8_t, 404> out{};
   auto put = [&](const std::vector<uint32_t>& freq, unsigned at) {
-    std::vector<uint8_t> l = lengths_for(freq);
+    std::vector<uint8_t> l = code_lengths(freq);
     std::copy(l.begin(), l.end(), out.begin() + at);
   };
   put(main, 0);

@@ -1,6 +1,7 @@
 // Runs Unrollo on archives made by the test-side encoder and reads what it wrote.
 #pragma once
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>

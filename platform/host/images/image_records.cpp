@@ -48,6 +48,7 @@ void unpack(const uint8_t* s, std::vector<uint16_t>& out) {
 }  // namespace
 
 Picture picture_of(const IMGHDR& img) {
+  if (!img.bitmap && img.w && img.h) Phone::current().fault("DrawObject: image record without pixels");
   Picture pic;
   pic.width = img.w;
   pic.height = img.h;

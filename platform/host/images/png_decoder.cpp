@@ -16,13 +16,21 @@ static_assert(offsetof(PngDecoder, program) == 0, "the program's pointer is the 
 
 namespace {
 
-// The phone keeps no ancillary chunk larger than this. A longer one ends the decode, so that a
-// damaged length cannot make the decoder skip gigabytes past the end of a file.
+// The phone reads no chunk longer than this (image data aside). libpng only warns of a longer one
+// and would then read on through it: from a cut-off file, whose read function hands out zeros
+// past its end, that can be gigabytes of nothing. The decode ends there instead.
 const png_alloc_size_t kChunkMax = 256 * 1024;
+const char kChunkTooLong[] = "chunk data is too large";
 
 std::unordered_set<const PngDecoder*>& live() {
   static std::unordered_set<const PngDecoder*> decoders;
   return decoders;
+}
+
+// libpng puts the chunk's name in front of a chunk's warning.
+bool ends_with(const char* text, const char* tail) {
+  size_t n = std::strlen(text), m = std::strlen(tail);
+  return n >= m && std::strcmp(text + n - m, tail) == 0;
 }
 
 bool version_accepted(const char* v) { return v && std::strncmp(v, "1.2", 3) == 0 && (v[3] == '.' || v[3] == 0); }
@@ -53,7 +61,9 @@ void on_read(png_structp png, png_bytep data, size_t len) {
 
 void on_warning(png_structp png, png_const_charp msg) {
   PngDecoder& d = decoder(png_get_error_ptr(png));
-  if (d.created && d.warn_fn) Phone::current().call(d.warn_fn, &d.program, msg);
+  if (!d.created) return;
+  if (ends_with(msg, kChunkTooLong)) png_error(png, msg);
+  if (d.warn_fn) Phone::current().call(d.warn_fn, &d.program, msg);
 }
 
 // Back to where the program's setjmp was called, as libpng 1.2 does after its error function.

@@ -116,6 +116,9 @@ TEST_F(ImagesObjects, RecordsThePhoneCannotDrawAreFaults) {
   expect_fault(&count0.img, "packed picture");
   Record too_long(2, 1, IMG_PACKED565, {0, 0, 0, 0, 0, 0, 0, 0, 0x03, 0x00, 0xF8});
   expect_fault(&too_long.img, "beyond the picture");
+  Record no_pixels(2, 1, IMG_RGB565, {});
+  no_pixels.img.bitmap = nullptr;
+  expect_fault(&no_pixels.img, "without pixels");
 
   DRWOBJ empty{};
   EXPECT_FALSE(phone().guarded([&] { svc_DrawObject(&empty); }));

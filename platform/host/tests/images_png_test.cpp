@@ -54,10 +54,13 @@ void note_error(PNG_STRUCT*, const char* msg) { errors.push_back(msg); }
 struct Source {
   std::string bytes;
   size_t pos = 0;
+  int reads = 0;
 };
 
+// Zeros past the end, as the frame's reader gives.
 void read_source(PNG_STRUCT* png, unsigned char* data, size_t len) {
   auto* s = static_cast<Source*>(svc_png_get_io_ptr(png));
+  ++s->reads;
   size_t n = std::min(len, s->bytes.size() - s->pos);
   std::memcpy(data, s->bytes.data() + s->pos, n);
   std::memset(data + n, 0, len - n);
@@ -179,6 +182,18 @@ TEST_F(ImagesPng, ErrorsReturnToTheProgramsSetjmp) {
   EXPECT_TRUE(run(one_row_more));
   EXPECT_TRUE(one_row_more.jumped);
   EXPECT_EQ(errors, std::vector<std::string>{"Too many rows read"});
+}
+
+// A cut-off file whose last chunk claims nearly 2 GiB: the decode ends at that chunk instead of
+// reading zeros through all of it.
+TEST_F(ImagesPng, AChunkTooLongEndsTheDecode) {
+  std::string png = png_rgba(4, 4, false, pattern(4, 4));
+  Decode d;
+  d.source.bytes = png.substr(0, 33) + std::string("\x7F\xFF\xFF\xF0" "ekij", 8);
+  EXPECT_TRUE(run(d));
+  EXPECT_TRUE(d.jumped);
+  EXPECT_EQ(errors, std::vector<std::string>{"ekij: chunk data is too large"});
+  EXPECT_LT(d.source.reads, 20);
 }
 
 // Every allocation failing in turn: each decode ends (created or not, jumped or done) and leaves

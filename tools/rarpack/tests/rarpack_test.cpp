@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,7 +11,6 @@
 #include <iterator>
 
 #include "archive.h"
-#include "crc32.h"
 #include "sample.h"
 
 namespace fs = std::filesystem;
@@ -44,8 +44,8 @@ std::vector<uint8_t> aligned_copies() {
 
 struct Case {
   const char* name;
-  // bsdtar reads no solid archives, and garbles long copies once its window has wrapped (it
-  // then reports a CRC error); unar reads them all.
+  // bsdtar reads no solid archives, and once a packed file passes 4 MiB it writes wrong bytes
+  // at the file's start (and reports a CRC error); unar reads them all.
   bool bsdtar;
   std::function<std::vector<Entry>()> entries;
   std::function<void(rarpack::ArchiveOptions&)> setup;
