@@ -1,6 +1,8 @@
 #include "unpack.h"
 
 #include "codes.h"
+#include "unpack15.h"
+#include "unpack20.h"
 #include "unpack29.h"
 
 BitInput Inp;
@@ -47,6 +49,7 @@ void UnpInitData(bool solid) {
     LastDist = LastLength = 0;
     memset(Window, 0, MAXWINSIZE);
     WrPtr = UnpPtr = 0;
+    UnpInitData20();
     UnpInitData29();
   }
   Inp.InBit = 0;
@@ -57,6 +60,18 @@ void UnpInitData(bool solid) {
 
 void DoUnpack(int version, bool solid) {
   switch (version) {
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+      Unpack15(solid);
+      break;
+    case 20:
+    case 26:
+      Unpack20(solid);
+      break;
     case 29:
     case 36:
       Unpack29(solid);

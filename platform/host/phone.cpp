@@ -72,9 +72,12 @@ Phone& Phone::current() {
 Image* Phone::caller_image() const { return loader_.by_id(caller()); }
 
 bool Phone::is_phone_code(const void* code) const {
-  Dl_info mine{}, theirs{};
-  if (!dladdr(reinterpret_cast<const void*>(&parse_clock), &mine)) return false;
-  return dladdr(code, &theirs) && theirs.dli_fbase == mine.dli_fbase;
+  static const void* const own_base = [] {
+    Dl_info mine{};
+    return dladdr(reinterpret_cast<const void*>(&parse_clock), &mine) ? mine.dli_fbase : nullptr;
+  }();
+  Dl_info theirs{};
+  return own_base && dladdr(code, &theirs) && theirs.dli_fbase == own_base;
 }
 
 void Phone::enter(const void* code) {

@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace unrollo_test;
 
-const std::set<int> kDecodedVersions = {29, 36};
+const std::set<int> kDecodedVersions = {15, 20, 26, 29, 36};
 
 std::string file_bytes(const fs::path& p) {
   if (!fs::is_regular_file(p)) return "";
