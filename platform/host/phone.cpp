@@ -131,10 +131,7 @@ void Phone::release_image(Image& image) {
                    std::to_string(block.size) + " bytes");
     heap_.release(addr);
   }
-  for (const GBSTMR* t : timers_.drop_owned(image.id, begin, end)) {
-    (void)t;
-    left.push_back("timer");
-  }
+  left.insert(left.end(), timers_.drop_owned(image.id, begin, end).size(), "timer");
   for (auto& what : input_->drop_owned(begin, end)) left.push_back(what);
   for (auto& what : tasks_->drop_owned(begin, end)) left.push_back(what);
   for (auto& what : files_->drop_owned(image.id)) left.push_back(what);
