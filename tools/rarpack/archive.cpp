@@ -1,5 +1,7 @@
 #include "archive.h"
 
+#include <stdexcept>
+
 #include "crc32.h"
 
 namespace rarpack {
@@ -78,6 +80,7 @@ std::vector<uint8_t> end_block() {
 
 std::vector<uint8_t> make_archive(const std::vector<Entry>& entries, const ArchiveOptions& options,
                                   EncoderStats* stats) {
+  if (options.rar20 && options.solid) throw std::invalid_argument("RAR 2.0 entries are packed one by one");
   Encoder encoder(options.encoder);
   std::vector<uint8_t> out = archive_start(options.solid ? kArchiveSolid : 0);
   bool packed_before = false;
@@ -98,6 +101,10 @@ std::vector<uint8_t> make_archive(const std::vector<Entry>& entries, const Archi
         b.unp_ver = 20;
         b.method = kMethodStore;
         b.packed = e.data;
+      } else if (options.rar20) {
+        b.unp_ver = 20;
+        b.flags = dictionary_flags(options.encoder20.window);
+        b.packed = pack20(e.data.data(), e.data.size(), options.encoder20);
       } else {
         bool solid = options.solid && packed_before;
         b.flags = uint16_t(dictionary_flags(options.encoder.window) | (solid ? kFileSolid : 0));

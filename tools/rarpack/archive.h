@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "encoder.h"
+#include "encoder20.h"
 
 namespace rarpack {
 
@@ -51,9 +52,12 @@ struct ArchiveOptions {
   bool solid = false;
   uint8_t host_os = kHostWin32;
   EncoderOptions encoder;
+  bool rar20 = false;  // the RAR 2.0 method instead (never solid)
+  Encoder20Options encoder20;
 };
 
-// A whole archive; the encoder's statistics go to `stats` when given.
+// A whole archive; the RAR 2.9 encoder's statistics go to `stats` when given. Throws
+// std::invalid_argument for a solid RAR 2.0 archive.
 std::vector<uint8_t> make_archive(const std::vector<Entry>& entries, const ArchiveOptions& options,
                                   EncoderStats* stats = nullptr);
 

@@ -1,4 +1,5 @@
-// rarpack: writes RAR archives (RAR 2.9 LZ or stored entries) for tests and benchmarks.
+// rarpack: writes RAR archives (RAR 2.9 or 2.0 packed, or stored entries) for tests and benchmarks.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,7 +22,9 @@ void usage() {
                "  --delta MODE        table lengths as differences: auto, always, never\n"
                "  --chain N           match candidates tried per position (default 32)\n"
                "  --new-tables        every solid entry starts with a new table set\n"
-               "  --stats             print what the packed streams hold\n"
+               "  --rar20             the RAR 2.0 method (LZ blocks; not with --solid)\n"
+               "  --channels N        with --rar20: multimedia blocks of N channels, 1 to 4\n"
+               "  --stats             print what the RAR 2.9 streams hold\n"
                "Each FILE is stored under its path as given, with '/' turned into '\\'.\n";
 }
 
@@ -81,13 +84,22 @@ int main(int argc, char** argv) {
       else return usage(), 2;
     } else if (opt == "--new-tables") {
       options.encoder.keep_tables = false;
+    } else if (opt == "--rar20") {
+      options.rar20 = true;
+    } else if (opt == "--channels") {
+      options.encoder20.channels = unsigned(std::strtoul(value().c_str(), nullptr, 0));
+      if (options.encoder20.channels < 1 || options.encoder20.channels > 4) return usage(), 2;
     } else if (opt == "--stats") {
       stats = true;
     } else {
       return usage(), 2;
     }
   }
-  if (argc - i < 2) return usage(), 2;
+  if (argc - i < 2 || (options.rar20 && options.solid)) return usage(), 2;
+  // The RAR 2.0 method shares the match settings; its window stops at 1 MB.
+  options.encoder20.window = std::min(options.encoder.window, options.encoder20.window);
+  options.encoder20.chain = options.encoder.chain;
+  options.encoder20.block_symbols = options.encoder.block_tokens;
   std::string archive = argv[i++];
   std::vector<rarpack::Entry> entries;
   for (; i < argc; ++i) {

@@ -1,6 +1,7 @@
 #include "sample.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace rarpack {
@@ -98,6 +99,18 @@ std::vector<uint8_t> binary_like(size_t size, uint64_t seed) {
   }
   out.resize(size);
   return out;
+}
+
+std::vector<uint8_t> wave_like(unsigned channels, size_t frames, uint64_t seed) {
+  std::vector<uint8_t> data;
+  data.reserve(channels * frames);
+  uint32_t noise = uint32_t(seed) | 1;
+  for (size_t i = 0; i < frames; ++i)
+    for (unsigned c = 0; c < channels; ++c) {
+      noise = noise * 1103515245u + 12345u;
+      data.push_back(uint8_t(128 + 90 * std::sin(double(i) * (0.01 + 0.004 * c)) + (noise >> 28)));
+    }
+  return data;
 }
 
 }  // namespace rarpack

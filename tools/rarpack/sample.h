@@ -13,4 +13,7 @@ std::vector<uint8_t> text_like(size_t size, uint64_t seed);
 // copies of earlier stretches from up to about 4 MB back.
 std::vector<uint8_t> binary_like(size_t size, uint64_t seed);
 
+// Interleaved 8-bit sound: a slow wave per channel plus a little noise.
+std::vector<uint8_t> wave_like(unsigned channels, size_t frames, uint64_t seed);
+
 }  // namespace rarpack
