@@ -1,12 +1,14 @@
 #!/bin/bash
 # RAR extraction speed: Unrollo (run by the simulated phone, extracting through its files) side
 # by side with bsdtar and unar, on a text-like and a binary-like archive made by rarpack.
-# Usage: bench/rar_bench.sh [BUILD_DIR]   (RAR_BENCH_BYTES: unpacked size, RAR_BENCH_RUNS: runs)
+# Usage: bench/rar_bench.sh [BUILD_DIR]   (RAR_BENCH_BYTES: unpacked size, RAR_BENCH_RUNS: runs,
+# RAR_BENCH_PACK: rarpack options for another method, e.g. "--rar20" or "--rar20 --channels 2")
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 bytes=${RAR_BENCH_BYTES:-67108864}
 runs=${RAR_BENCH_RUNS:-5}
-work=$build/bench/rar
+pack=${RAR_BENCH_PACK:-}
+work=$build/bench/rar$(echo "$pack" | tr -c 'a-z0-9' '-' | sed 's/-*$//')
 run="$build/run-host"
 mkdir -p "$work/drives/0" "$work/drives/4"
 command -v hyperfine >/dev/null || { echo "rar_bench: hyperfine is missing (apt-get install hyperfine)" >&2; exit 1; }
@@ -15,7 +17,7 @@ for kind in text binary; do
   if [ ! -f "$work/$kind.rar" ] || [ "$(stat -c %s "$work/$kind.bin" 2>/dev/null)" != "$bytes" ]; then
     echo "making $kind.rar ($bytes bytes unpacked; this takes a while under an emulator)"
     "$run" "$build/host/make_sample" "$kind" "$bytes" "$work/$kind.bin"
-    (cd "$work" && "$run" "$build/host/rarpack" "$kind.rar" "$kind.bin")
+    (cd "$work" && "$run" "$build/host/rarpack" $pack "$kind.rar" "$kind.bin")
   fi
   cp "$work/$kind.rar" "$work/drives/0/$kind.rar"
 done
