@@ -40,24 +40,12 @@ set(PHONE_LINK_FLAGS ${PHONE_ARCH_FLAGS}
   -Wl,-z,max-page-size=4 -Wl,-z,common-page-size=4
   -Wl,--strip-debug)
 
+include(${CMAKE_CURRENT_LIST_DIR}/compile_objects.cmake)
+
 # phone_objects(out_var objdir source...): compiles each source for the phone into objdir.
 function(phone_objects out_var objdir)
-  set(objects)
-  foreach(src ${ARGN})
-    get_filename_component(abs ${src} ABSOLUTE)
-    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${abs})
-    string(REPLACE "../" "__/" rel ${rel})
-    set(obj ${objdir}/${rel}.o)
-    get_filename_component(dir ${obj} DIRECTORY)
-    add_custom_command(OUTPUT ${obj}
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
-      COMMAND ${PHONE_CXX} ${PHONE_CXX_FLAGS} -MD -MF ${obj}.d -c ${abs} -o ${obj}
-      DEPENDS ${abs}
-      DEPFILE ${obj}.d
-      COMMENT "Compiling ${rel} for the phone"
-      VERBATIM)
-    list(APPEND objects ${obj})
-  endforeach()
+  compile_objects(OUT objects DIR ${objdir} COMPILER ${PHONE_CXX} FLAGS ${PHONE_CXX_FLAGS}
+    WHAT "for the phone" SOURCES ${ARGN})
   set(${out_var} ${objects} PARENT_SCOPE)
 endfunction()
 
