@@ -1,13 +1,23 @@
 // A test program for Quickfan's loader: Menu_Load and Menu_Free with Quickfan's settings, the tree
-// and the theme left in memory for the tests to read, and the unload.
-#include "quickfan.h"
-#include "settings.h"
+// and the theme left in memory for the tests to read, and the unload. Started on a file it loads
+// the menu, tells the top menu's item count and unloads.
+#include "../../quickfan.h"
+#include "../../settings.h"
 
 #define PROBE_API extern "C" __attribute__((visibility("default")))
 
 const APP_DESC app = {.name = "QuickfanProbe"};
 
-int main(const char*, const char*) { return 0; }
+int main(const char*, const char* fname) {
+  if (!fname) return 0;
+  LoadSettings();
+  char text[32];
+  snprintf(text, sizeof text, "%d items", Menu_Load() ? -1 : root->count);
+  ShowMSG(1, text);
+  Menu_Free();
+  SUBPROC(reinterpret_cast<void*>(ElfKiller));
+  return 0;
+}
 
 PROBE_API int probe_load(void) {
   LoadSettings();
