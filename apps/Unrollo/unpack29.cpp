@@ -1,6 +1,7 @@
 #include "unpack29.h"
 
 #include "codes.h"
+#include "output.h"
 
 // A table set: the code lengths of the main, distance, low-distance and repeat-length codes.
 #define MAIN_AT 0
@@ -209,7 +210,7 @@ static bool DecodeSymbols(void) {
       if (((WrPtr - out.ptr) & out.mask) < WRITE_MARGIN && WrPtr != out.ptr) {
         UnpPtr = out.ptr;
         UnpWriteBuf();
-        if (WrittenFileSize > uint32_t(DestUnpSize)) return false;
+        if (WrittenFileSize > uint32_t(DestUnpSize) || OutputFull) return false;
       }
       out.limit = QuietLimit(out.ptr);
     }

@@ -243,11 +243,11 @@ TEST_F(UnrolloDecoder, TheSmallWindowServesWhenMemoryIsShort) {
   sim::PhoneOptions options;
   options.heap = 3u << 20;  // room for 1 MB, not for 4 MB
   boot(options);
-  extract(archive_of({packed("small.bin", small, small_stream), packed("large.bin", large, large_stream), clipped}));
+  rarpack::FileBlock small_block = packed("small.bin", small, small_stream);
+  small_block.flags = rarpack::dictionary_flags(0x100000);
+  extract(archive_of({small_block, packed("large.bin", large, large_stream), clipped}));
   EXPECT_TRUE(out("small.bin") == text(small)) << "output beyond the window, matches across its end";
-  std::string got = out("large.bin");
-  EXPECT_EQ(got.size(), large.size());
-  EXPECT_FALSE(got == text(large)) << "copies from beyond 1 MB cannot be right in the small window";
+  EXPECT_FALSE(exists(std::string(kFolder) + "large.bin")) << "copies from beyond 1 MB cannot be right";
   EXPECT_TRUE(out("clipped.bin") == text(literal_content).substr(0, 0x100000 - 1));
 }
 
