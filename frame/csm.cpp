@@ -56,7 +56,7 @@ static int maincsm_onmessage(CSM_RAM* data, GBS_MSG* msg) {
 
 static void maincsm_onclose(CSM_RAM* data) {
   if (app.csm_close) app.csm_close(data);
-  SUBPROC(reinterpret_cast<void*>(ElfKiller));
+  if (!app.resident) SUBPROC(reinterpret_cast<void*>(ElfKiller));
 }
 
 FAMILY_CSM_DESC MAINCSM = {
@@ -89,7 +89,13 @@ void StartScreenApp(void) {
   MAIN_CSM scratch;
   UpdateCSMname();
   MAINCSM_ID = CreateCSM(FamilyDescriptor(&MAINCSM), &scratch, 0);
-  if (!MAINCSM_ID) StartFailed();
+  // A resident program stays: only this opening of its screen failed.
+  if (!MAINCSM_ID) {
+    if (app.resident)
+      ShowNoMemory();
+    else
+      StartFailed();
+  }
 }
 
 void StartDaemon(void) {

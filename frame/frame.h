@@ -38,8 +38,11 @@ struct APP_DESC {
   // Frees what main took and what must outlive the CSM, just before the image goes. Runs also
   // when the start failed before the CSM was made.
   void (*unload)(void);
+  // 1: closing the CSM leaves the program loaded (a resident program opening its screen on
+  // demand); it unloads itself with ElfKiller.
+  int resident;
 };
-FW_LAYOUT(APP_DESC, 48);
+FW_LAYOUT(APP_DESC, 52);
 
 #define CANVAS_FIXED 0   // Canvas as it stands: 0, 0, 132, 176 unless the program set it
 #define CANVAS_SCREEN 1  // right and bottom edges from ScreenW and ScreenH
@@ -62,7 +65,7 @@ extern RECT Canvas;
 extern const GUI_METHODS gui_methods;
 
 // Screen application start: creates the CSM (which builds the GUI) and names it. When the CSM
-// cannot be made the start fails as StartFailed says.
+// cannot be made the start fails as StartFailed says (a resident program only shows the text).
 void StartScreenApp(void);
 // Background daemon start: creates the CSM beneath the idle screen and names it; unloads when
 // the CSM cannot be made.

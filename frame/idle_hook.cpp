@@ -1,6 +1,7 @@
 #include "idle_hook.h"
 
 FAMILY_CSM_DESC icsmd;
+const CSM_DESC* oldicsmd;
 int (*old_icsm_onMessage)(CSM_RAM*, GBS_MSG*);
 void (*old_icsm_onClose)(CSM_RAM*);
 GBSTMR mytmr;
@@ -12,9 +13,12 @@ GBSTMR mytmr;
 static int refresh_msg;
 static int refresh_period;
 
+static CSM_RAM* IdleCSM(void) { return FindCSMbyID(CSM_root()->idle_id); }
+
 void InstallIdleHook(int (*onmessage)(CSM_RAM*, GBS_MSG*), void (*onclose)(CSM_RAM*)) {
   LockSched();
-  CSM_RAM* idle = FindCSMbyID(CSM_root()->idle_id);
+  CSM_RAM* idle = IdleCSM();
+  oldicsmd = idle->constr;
   int nsg = IsNewSgold();
   memcpy(&icsmd, idle->constr, nsg ? IDLE_DESC_COPY_NSG : IDLE_DESC_COPY);
   // The message handler heads the descriptor in both layouts; the close handler does not.
@@ -26,6 +30,17 @@ void InstallIdleHook(int (*onmessage)(CSM_RAM*, GBS_MSG*), void (*onclose)(CSM_R
     *close = onclose;
   }
   idle->constr = &icsmd.sgold;
+  UnlockSched();
+}
+
+int IdleHookOnTop(void) {
+  CSM_RAM* idle = IdleCSM();
+  return idle && idle->constr == &icsmd.sgold;
+}
+
+void RemoveIdleHook(void) {
+  LockSched();
+  if (IdleHookOnTop()) IdleCSM()->constr = oldicsmd;
   UnlockSched();
 }
 
