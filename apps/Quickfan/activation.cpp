@@ -34,7 +34,7 @@ static int (*old_ed_onkey)(GUI*, GUI_MSG*);
 static IDLE_GUI_DESC ed_copy;  // the record with Quickfan's key handler
 
 static int my_ed_onkey(GUI* gui, GUI_MSG* msg) {
-  if (khproc(GuiMessageId(msg), GuiMessageParam(msg))) return 0;
+  if (khproc(MsgId(msg->gbsmsg), MsgParam(msg->gbsmsg))) return 0;
   return old_ed_onkey(gui, msg);
 }
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../menu_tree.h"
-#include "phone_fixture.h"
+#include "family_fixture.h"
 
 namespace quickfan {
 
@@ -27,7 +27,9 @@ Rows describe_menu(const MENU* menu);
 std::string describe_item(const MENU_ITEM& item);
 std::string wide_text(const WSHDR* ws);
 
-class QuickfanTest : public phonetest::PhoneTest {
+// Tests on one family use TEST_F (an SGOLD phone unless they boot another); tests on both use
+// TEST_P, boot with boot_family() and are instantiated with PHONE_FAMILIES.
+class QuickfanTest : public phonetest::FamilyTest {
  protected:
   QuickfanTest();
   // Files of the menu folder: "mnu\main.mnu", "entrypoints.txt", "data\images\x.gpf"...
