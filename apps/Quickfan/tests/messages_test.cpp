@@ -90,6 +90,18 @@ TEST_F(MessagesTest, StartAndReload) {
   phone().key('*');
 }
 
+// A hook mode outside 0 and 1 (a settings file cannot give one: the frame keeps a choice in its
+// range), asked of the installer directly.
+TEST_F(MessagesTest, HookModeOutOfRange) {
+  default_menu();
+  boot();
+  LoaderProbe probe(phone());
+  ASSERT_EQ(probe.load(), 0);
+  EXPECT_EQ(probe.start_key_hook(2), 0);
+  EXPECT_EQ(shown(), expected("hook_failed"));
+  EXPECT_EQ(phone().log().lines().back(), "END QuickfanProbe");
+}
+
 TEST_F(MessagesTest, FallbackMenuAndEmptyFile) {
   boot();
   menu_files({{"mnu\\main.mnu", ""}});

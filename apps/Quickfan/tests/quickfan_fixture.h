@@ -69,11 +69,14 @@ class LoaderProbe {
   std::vector<int> theme();
   unsigned hex(const std::string& text);
   void free();
+  // Quickfan's start-up step that installs the key hook; when it fails the probe unloads.
+  int start_key_hook(int mode);
 
  private:
   void* function(const char* name) const;
   sim::Phone& phone_;
   sim::Image* image_ = nullptr;
+  bool gone_ = false;
 };
 
 }  // namespace quickfan
