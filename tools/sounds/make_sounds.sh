@@ -72,7 +72,6 @@ tune Evening.wav 11025 8 1 0.4 A3 C4 E4 A4 G4 E4 D4 C4 A3 C4 B3 A3
 tune Bells.wav 22050 16 1 0.5 E5 C5 D5 G4 G4 D5 E5 C5
 tune March.wav 8000 8 2 0.2 G3/D4 G3/D4 G3/D4 D4/B4 C4/G4 C4/G4 C4/G4 A3/E4 \
   G3/D4 B3/G4 D4/B4 G4/D5 D4/B4 B3/G4 G3/D4 G3/D4
-rm -f "$music/playlist.txt"
 
 # The player's parameters: the count, each path with its length (the zero byte counted), then
 # repeat off, random off, volume 3 and its indicator 3.

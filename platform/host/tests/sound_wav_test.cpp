@@ -72,15 +72,17 @@ TEST_F(SoundWav, FormatsAndLengthsOfMadeFiles) {
   EXPECT_FALSE(sim::read_wav_format(host_path("0:\\missing.wav")));
 }
 
-// SoundPlayLength against Python's frames / rate for every file of the corpus; the files it
-// refuses are the 24-bit ones (the EXTENSIBLE one by its header: Python 3.11 cannot read it).
-TEST_F(SoundWav, SoundPlayLengthAgreesWithPythonOnTheCorpus) {
+// SoundPlayLength against Python's frames / rate for every file of the corpus and of the built-in
+// drives; the files it refuses are the 24-bit ones (the EXTENSIBLE one by its header: Python 3.11
+// cannot read it).
+TEST_F(SoundWav, SoundPlayLengthAgreesWithPythonOnTheCorpusAndTheDrives) {
   boot();
   std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(CORPUS_WAV))
-    if (entry.path().extension() == ".wav") files.push_back(entry.path().string());
+  for (const char* folder : {CORPUS_WAV, BUILTIN_DRIVES})
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+      if (entry.path().extension() == ".wav") files.push_back(entry.path().string());
   std::sort(files.begin(), files.end());
-  ASSERT_GE(files.size(), 7u);
+  ASSERT_GE(files.size(), 7u + 37 + 4);  // both folders were found: corpus, clock words, tunes
   auto python = wavtest::python_wave_info(files);
   for (size_t i = 0; i < files.size(); ++i) {
     std::string name = std::filesystem::path(files[i]).filename().string();
