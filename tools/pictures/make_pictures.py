@@ -140,7 +140,7 @@ STR = [
     8, 66, 4, 7,            # time
     4, 2, 8, 0,             # clock
 ]
-IDLE = dict(x=0, y=60, text_x=10, text_y=60, pen=0, brush=23, font=8)
+IDLE = dict(x=0, y=91, text_x=10, text_y=92, pen=0, brush=23, font=8)  # below the idle clock
 
 
 def layout():

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "files/files.h"
 #include "phone_fixture.h"
 #include "screen/screen.h"
 #include "tasks.h"
