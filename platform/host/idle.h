@@ -28,7 +28,7 @@ GUI* idle_gui(Phone& phone);
 int open_other_app(Phone& phone);
 void close_other_app(Phone& phone, int gui_id);
 
-// Switches the phone off: a worker job closes the idle CSM.
+// Switches the phone off: a worker job closes every program's CSM, then the idle CSM.
 void switch_off(Phone& phone);
 
 }  // namespace sim
