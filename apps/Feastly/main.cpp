@@ -78,7 +78,7 @@ static int MyCSM_onMessage(CSM_RAM*, GBS_MSG* msg) {
     showAll = 1;
     ShowMSG(1, "Feastly config updated!");
   }
-  if (msg->msg == MSG_TOGGLE) showAll = !showAll;
+  if (MsgId(msg) == MSG_TOGGLE) showAll = !showAll;
   if (CSM_RAM* idle = FindCSMbyID(CSM_root()->idle_id)) Redraw(idle);
   return 1;
 }

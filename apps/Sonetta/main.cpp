@@ -22,10 +22,9 @@ static void sonetta_redraw(GUI*) {
   }
 }
 
-static int sonetta_key(GUI*, GUI_MSG* msg) {
+static int sonetta_key(GUI*, int key, int msg) {
   int result = 0;
-  if (msg->gbsmsg->msg == KEY_DOWN) {
-    int key = msg->gbsmsg->submess & 0xFF;
+  if (msg == KEY_DOWN) {
     if (!MenuActive) {
       result = keycontrol(key);
     } else {
@@ -96,8 +95,7 @@ int main(const char*, const char*) {
   curpath = static_cast<char*>(malloc(PATH_SIZE));
   if (menu != 0 || !showfilename || !files || !filename || !curpath) {
     FreeBuffers();
-    ShowMSG(1, "Not enough memory!");
-    SUBPROC(reinterpret_cast<void*>(ElfKiller));
+    StartFailed();
     return 0;
   }
   zeromem(files, MAX_FILES * PATH_SIZE);

@@ -46,12 +46,13 @@ void UpdateShowName(void) {
 
 // "Sonetta: " and the track's name (at most 127 characters), or the version without the setting.
 void UpdateCSMnameOfTrack(void) {
+  WSHDR* name = FamilyDescriptorName(&MAINCSM);
   if (!csmnames)
-    wsprintf(&MAINCSM.maincsm_name, "%t", "Sonetta v0.4");
+    wsprintf(name, "%t", "Sonetta v0.4");
   else if (statfn)
-    wsprintf(&MAINCSM.maincsm_name, "Sonetta: %.127t", ExtractFileName(filename));
+    wsprintf(name, "Sonetta: %.127t", ExtractFileName(filename));
   else
-    wsprintf(&MAINCSM.maincsm_name, "%t", "Sonetta: " NOT_LOADED);
+    wsprintf(name, "%t", "Sonetta: " NOT_LOADED);
 }
 
 static int randint(int n) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "family.h"
 #include "files/files.h"
 #include "phone_fixture.h"
 #include "screen/screen.h"
@@ -55,7 +56,11 @@ class SonettaTest : public phonetest::PhoneTest {
     put_file(kParams, params(paths, rep, random, volume, volume));
   }
 
-  void start(sim::PhoneOptions options = {}) {
+  void start(sim::Family family = sim::Family::sgold) {
+    sim::PhoneOptions options;
+    options.family = family;
+    options.width = sim::family_screen(family).width;
+    options.height = sim::family_screen(family).height;
     boot(options);
     ASSERT_TRUE(phone().start("Sonetta", nullptr));
   }
