@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include <firmware/constants.h>
 
@@ -71,6 +72,17 @@ void idle_onclose(CSM_RAM*) { Phone::current().log().line("IDLE closed"); }
 const CSM_DESC kIdleDesc = {
     .onMessage = idle_onmessage,
     .onCreate = idle_oncreate,
+    .onClose = idle_onclose,
+    .datasize = sizeof(MAIN_CSM),
+    .statesize = 1,
+    .states = kStates,
+    .maincsm_name = {},
+};
+
+const CSM_DESC_NSG kIdleDescNsg = {
+    .onMessage = idle_onmessage,
+    .onCreate = idle_oncreate,
+    .zero = {},
     .onClose = idle_onclose,
     .datasize = sizeof(MAIN_CSM),
     .statesize = 1,
@@ -168,15 +180,26 @@ const CSM_DESC kOtherDesc = {
     .maincsm_name = {},
 };
 
-// The phone's power-off, a worker job.
 void close_idle_csm(int, int) {
   Tasks& t = tasks();
   if (CSM_RAM* idle = t.find_csm(t.idle_csm_id())) idle->state = CSM_STATE_CLOSE;
 }
 
+// The phone's power-off, a worker job: the programs' CSMs close first (daemons beneath the idle
+// screen among them), then the idle screen's in a job of its own.
+void power_off(int, int) {
+  Tasks& t = tasks();
+  std::vector<CSM_RAM*> all = t.csms();
+  for (size_t i = 1; i < all.size(); ++i)
+    if (all[i]->id != t.idle_csm_id()) all[i]->state = CSM_STATE_CLOSE;
+  t.subproc(reinterpret_cast<void*>(&close_idle_csm), 0, 0);
+}
+
 }  // namespace
 
-const CSM_DESC* idle_csm_desc() { return &kIdleDesc; }
+const CSM_DESC* idle_csm_desc(Family family) {
+  return family == Family::sgold ? &kIdleDesc : reinterpret_cast<const CSM_DESC*>(&kIdleDescNsg);
+}
 
 GUI* idle_gui(Phone& phone) {
   auto* idle = static_cast<IdleScreen*>(phone.heap().alloc(sizeof(IdleScreen), 0, BlockKind::Phone));
@@ -204,7 +227,7 @@ void close_other_app(Phone& phone, int gui_id) {
 }
 
 void switch_off(Phone& phone) {
-  phone.tasks().subproc(reinterpret_cast<void*>(&close_idle_csm), 0, 0);
+  phone.tasks().subproc(reinterpret_cast<void*>(&power_off), 0, 0);
   phone.run_until_idle();
 }
 

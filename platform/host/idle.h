@@ -8,6 +8,8 @@
 //   the indicators come back with the next message.
 // - GetDataOfItemByID(idle GUI, 2) gives the drawing record (IDLE_DRAWING); DrawCanvas on its
 //   canvas repaints the wallpaper in a box. Other GUIs have no items here.
+// - The idle CSM's descriptor is in the family's layout (family.h): idle-screen hooks copy and
+//   patch it. The handlers themselves read the phone's own message records.
 // - SEQKILLER (csm, close handler, image start) runs the close handler on the CSM, then releases
 //   the image. Closing the idle CSM (switching off) thus runs every hook's close handler down to
 //   the idle screen's own, which logs "IDLE closed", each image released after.
@@ -15,11 +17,13 @@
 
 #include <firmware/records.h>
 
+#include "family.h"
+
 namespace sim {
 
 class Phone;
 
-const CSM_DESC* idle_csm_desc();
+const CSM_DESC* idle_csm_desc(Family family);
 // The idle screen's GUI record, made for this phone; the idle CSM's close handler frees it.
 GUI* idle_gui(Phone& phone);
 
@@ -28,7 +32,7 @@ GUI* idle_gui(Phone& phone);
 int open_other_app(Phone& phone);
 void close_other_app(Phone& phone, int gui_id);
 
-// Switches the phone off: a worker job closes the idle CSM.
+// Switches the phone off: a worker job closes every program's CSM, then the idle CSM.
 void switch_off(Phone& phone);
 
 }  // namespace sim

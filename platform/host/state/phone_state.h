@@ -20,6 +20,7 @@ struct GprsState {
 struct PhoneState {
   GprsState gprs;
   bool screensaver = false;  // service 0x42: the screensaver is showing
+  bool keypad_locked = false;  // IsUnlocked answers the opposite
   Lights lights;
 };
 
