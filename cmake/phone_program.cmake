@@ -84,6 +84,20 @@ function(add_phone_image name)
   add_dependencies(phone_images ${name}_phone)
 endfunction()
 
+# discover_phone_tests(target [WORKING_DIRECTORY dir]): registers the tests of a GoogleTest
+# program that starts programs in the simulated phone, twice: on the host images, and on the
+# phone images (PHONE_BUILD=arm, the names beginning "arm:").
+function(discover_phone_tests target)
+  cmake_parse_arguments(D "" "WORKING_DIRECTORY" "" ${ARGN})
+  if(NOT D_WORKING_DIRECTORY)
+    set(D_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${D_WORKING_DIRECTORY})
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${D_WORKING_DIRECTORY}
+    TEST_PREFIX "arm:" TEST_LIST ${target}_ARM_TESTS PROPERTIES ENVIRONMENT PHONE_BUILD=arm)
+  add_dependencies(${target} phone_images)
+endfunction()
+
 function(add_phone_program name)
   cmake_parse_arguments(P "MATH" "" "SOURCES;TESTS" ${ARGN})
   add_library(${name} MODULE ${P_SOURCES} $<TARGET_OBJECTS:host_image_glue>)
@@ -105,7 +119,6 @@ function(add_phone_program name)
     add_executable(${name}_tests ${P_TESTS})
     target_link_libraries(${name}_tests PRIVATE phonesim phone_testing GTest::gtest_main)
     add_dependencies(${name}_tests ${name})
-    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
-      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    discover_phone_tests(${name}_tests WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   endif()
 endfunction()

@@ -38,6 +38,12 @@ int find_range(dl_phdr_info* info, size_t, void* data) {
 
 }  // namespace
 
+std::optional<Build> parse_build(const std::string& name) {
+  if (name == "host") return Build::host;
+  if (name == "arm") return Build::arm;
+  return std::nullopt;
+}
+
 Loader::~Loader() {
   for (auto& image : images_)
     if (!image->released) unload(*image);
@@ -45,10 +51,9 @@ Loader::~Loader() {
 
 Image* Loader::load(const std::string& name, void* const* services, std::string& error) {
   bool phone = build_ == Build::arm;
-  const std::string& dir = images_dir();
-  std::ifstream in(dir + "/" + name + (phone ? ".elf" : ".so"), std::ios::binary);
+  std::ifstream in(images_dir_ + "/" + name + (phone ? ".elf" : ".so"), std::ios::binary);
   if (!in) {
-    error = "no program " + name + " in " + dir;
+    error = "no program " + name + " in " + images_dir_;
     return nullptr;
   }
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -120,7 +125,7 @@ void Loader::unload(Image& image) {
 void* Loader::symbol(const Image& image, const char* name) const {
   if (image.released) return nullptr;
   if (image.build == Build::host) return dlsym(image.handle, name);
-  std::ifstream in(phone_images_dir_ + "/" + image.name + ".elf", std::ios::binary);
+  std::ifstream in(images_dir_ + "/" + image.name + ".elf", std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   uint32_t value;
   if (!arm::find_symbol(bytes, name, value)) return nullptr;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,9 @@
 namespace sim {
 
 enum class Build { host, arm };
+
+// "host" or "arm".
+std::optional<Build> parse_build(const std::string& name);
 
 struct Image {
   int id = 0;
@@ -42,13 +46,12 @@ struct Image {
 
 class Loader {
  public:
-  // Host images are NAME.so in images_dir, phone images NAME.elf in phone_images_dir.
-  Loader(Build build, std::string images_dir, std::string phone_images_dir)
-      : build_(build), images_dir_(std::move(images_dir)), phone_images_dir_(std::move(phone_images_dir)) {}
+  // The images of the build, NAME.so or NAME.elf, lie in images_dir.
+  Loader(Build build, std::string images_dir) : build_(build), images_dir_(std::move(images_dir)) {}
   ~Loader();
 
   Build build() const { return build_; }
-  const std::string& images_dir() const { return build_ == Build::arm ? phone_images_dir_ : images_dir_; }
+  const std::string& images_dir() const { return images_dir_; }
 
   // Loads a fresh copy of the program NAME; a host image is bound to the service table. Error
   // text on failure.
@@ -70,7 +73,6 @@ class Loader {
 
   Build build_;
   std::string images_dir_;
-  std::string phone_images_dir_;
   std::vector<std::unique_ptr<Image>> images_;
   int next_id_ = 1;
 };

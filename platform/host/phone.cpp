@@ -47,7 +47,7 @@ std::optional<std::time_t> parse_clock(const std::string& text) {
 Phone::Phone(const PhoneOptions& options)
     : options_(options),
       heap_(options.heap),
-      loader_(options.build, options.images, options.phone_images),
+      loader_(options.build, options.images),
       timers_(clock_or_default(options.clock)) {
   previous_ = g_current;
   g_current = this;
