@@ -6,8 +6,10 @@
 
 #include "arm/arm_runtime.h"
 #include "files/files.h"
+#include "images/path_pictures.h"
 #include "input.h"
 #include "screen/screen.h"
+#include "sound/sound.h"
 #include "state/phone_state.h"
 #include "tasks.h"
 #include "widgets.h"
@@ -56,8 +58,12 @@ Phone::Phone(const PhoneOptions& options)
   input_ = std::make_unique<Input>(*this);
   widgets_ = std::make_unique<Widgets>(*this);
   state_ = std::make_unique<PhoneState>();
+  pictures_ = std::make_unique<PathPictures>();
   arm_ = std::make_unique<ArmRuntime>(*this);
   tasks_ = std::make_unique<Tasks>(*this);
+  sound_ = std::make_unique<Sound>(timers_, log_, [this](int cepid, int msg, int param) {
+    tasks_->post(cepid, msg, param, nullptr, nullptr);
+  });
   run_until_idle();
 }
 

@@ -24,8 +24,10 @@ namespace sim {
 class ArmRuntime;
 class Files;
 class Input;
+class PathPictures;
 struct PhoneState;
 class Screen;
+class Sound;
 class Tasks;
 class Widgets;
 
@@ -63,6 +65,8 @@ class Phone {
   Tasks& tasks() { return *tasks_; }
   Widgets& widgets() { return *widgets_; }
   PhoneState& state() { return *state_; }
+  Sound& sound() { return *sound_; }
+  PathPictures& pictures() { return *pictures_; }
   ArmRuntime& arm() { return *arm_; }
 
   // --- driving the phone (the runner and the tests) -------------------------------------
@@ -156,6 +160,8 @@ class Phone {
   std::unique_ptr<Tasks> tasks_;
   std::unique_ptr<Widgets> widgets_;
   std::unique_ptr<PhoneState> state_;
+  std::unique_ptr<Sound> sound_;
+  std::unique_ptr<PathPictures> pictures_;
   std::unique_ptr<ArmRuntime> arm_;
   std::vector<int> entered_;
   std::vector<jmp_buf*> guards_;

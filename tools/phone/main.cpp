@@ -10,15 +10,17 @@
 
 #include "phone.h"
 #include "script.h"
+#include "sound/sound.h"
 
 namespace {
 
 void usage() {
   std::cerr << "usage: phone --drives DIR [--family sgold|newsgold] [--screen 132x176|240x320]\n"
                "             [--heap BYTES] [--clock \"YYYY-MM-DD HH:MM:SS\"] [--script FILE|-]\n"
-               "             [--images DIR] [--arm]\n"
+               "             [--images DIR] [--audio FILE.wav] [--arm]\n"
                "--family: the phone family (default sgold, 132x176; newsgold has 240x320);\n"
                "          --screen overrides the family's screen size\n"
+               "--audio: writes what the phone played as 16-bit mono WAV at 22050 Hz\n"
                "--arm:    every start runs the program's phone image (ARM code on the emulated CPU,\n"
                "          build/phone/NAME.elf) instead of its host image (build/host/NAME.so)\n"
                "--images: the folder of the images started\n"
@@ -39,6 +41,7 @@ std::string own_folder() {
 int main(int argc, char** argv) {
   sim::PhoneOptions options;
   std::string script = "-";
+  std::string audio;
   std::optional<sim::ScreenSize> screen;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -87,6 +90,8 @@ int main(int argc, char** argv) {
       script = value;
     } else if (arg == "--images") {
       options.images = value;
+    } else if (arg == "--audio") {
+      audio = value;
     } else {
       usage();
       return 2;
@@ -104,6 +109,10 @@ int main(int argc, char** argv) {
   }
 
   sim::Phone phone(options);
+  if (!audio.empty() && !phone.sound().record_to(audio)) {
+    std::cerr << "phone: cannot write " << audio << "\n";
+    return 2;
+  }
   phone.log().set_sink([](const std::string& line) { std::cout << line << std::endl; });
 
   std::ifstream file;
