@@ -17,5 +17,6 @@ int svc_IsGPRSEnabled(void) { return state().gprs.enabled; }
 int svc_IsGPRSConnected(void) { return state().gprs.connected; }
 int svc_IsScreenSaver(void) { return state().screensaver; }
 int svc_IsUnlocked(void) { return !state().keypad_locked; }
+int svc_IsCalling(void) { return state().calling; }
 
 }  // extern "C"

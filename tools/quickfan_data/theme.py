@@ -6,7 +6,7 @@ The sizes follow the menu's default geometry (132x176 screen, X0 2, Y0 161, rows
 icons at X0 + 17 in the top menu and X0 + 4 in submenus, labels 16 pixels further right):
   bg        the top menu's panel, a banner on its left under no icon, nine rows
   mcursor   the top menu's highlight, clear over the banner
-  top, item, btm, scursor   a submenu's rows and highlight
+  top, item, btm, scursor   a submenu's rows and highlight, as wide as the top menu
   button    the button at the bottom left of the screen
 and one 14x14 icon per item of the default menu. Transparent pixels stay transparent in the GPF
 files Convertix makes of these.
@@ -28,7 +28,7 @@ BAR_TOP = (52, 88, 160)
 BAR_BOTTOM = (24, 48, 104)
 
 TOP_WIDTH = 126
-SUB_WIDTH = 110
+SUB_WIDTH = 126
 ROW = 16
 BANNER = 15
 
@@ -63,6 +63,12 @@ def round_corners(img, radius, corners=(True, True, True, True)):
                     px[x, y] = CLEAR
 
 
+def fan(draw, cx, cy, r):
+    """Three white blades around a centre."""
+    for angle in (0, 120, 240):
+        draw.pieslice((cx - r, cy - r, cx + r, cy + r), angle, angle + 60, fill=WHITE)
+
+
 def panel(width, height, top_edge, bottom_edge, left=0):
     """A panel piece: gradient body, a border left and right, optionally top and bottom."""
     img = Image.new('RGBA', (width, height), CLEAR)
@@ -83,10 +89,8 @@ def main_panel():
     img = panel(TOP_WIDTH, height, True, True)
     gradient(img, (1, 1, BANNER - 1, height - 2), BANNER_TOP, BANNER_BOTTOM)
     draw = ImageDraw.Draw(img)
-    # Three small fans stacked at the banner's foot: the program's mark.
-    for i in range(3):
-        cx, cy = 7, height - 14 - i * 12
-        draw.pieslice((cx - 5, cy - 5, cx + 5, cy + 5), 200, 340, fill=WHITE)
+    # A fan of three blades at the banner's foot: the program's mark, as on the button.
+    fan(draw, 7, height - 10, 5)
     round_corners(img, 4, (True, True, False, False))
     return img
 
@@ -120,9 +124,7 @@ def button():
     gradient(img, (0, 0, 39, 13), (60, 150, 80), (24, 96, 44))
     draw = ImageDraw.Draw(img)
     draw.rounded_rectangle((0, 0, 39, 13), radius=6, outline=(16, 60, 28, 255))
-    # A fan of three blades.
-    for angle in (0, 120, 240):
-        draw.pieslice((6, 1, 18, 12), angle, angle + 60, fill=WHITE)
+    fan(draw, 12, 6, 6)
     draw.line((22, 5, 34, 5), fill=WHITE)
     draw.line((22, 8, 31, 8), fill=WHITE)
     round_corners(img, 6)
@@ -192,6 +194,14 @@ def icon_about():
     d.ellipse((0, 0, 13, 13), fill=(40, 110, 210, 255), outline=INK)
     d.rectangle((6, 3, 7, 4), fill=WHITE)
     d.rectangle((6, 6, 7, 10), fill=WHITE)
+    return img
+
+
+def icon_pictures():
+    img, d = icon()
+    d.rectangle((0, 2, 13, 12), fill=(120, 180, 230, 255), outline=INK)
+    d.polygon([(1, 11), (5, 6), (8, 9), (10, 7), (12, 11)], fill=(60, 140, 70, 255))
+    d.ellipse((9, 3, 11, 5), fill=(250, 220, 60, 255))
     return img
 
 
@@ -279,6 +289,7 @@ PICTURES = {
     'player': icon_player,
     'lock': icon_lock,
     'about': icon_about,
+    'pictures': icon_pictures,
     'macro': icon_macro,
     'calc': icon_calc,
     'dict': icon_dictionary,
