@@ -5,6 +5,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -51,7 +52,14 @@ Loader::~Loader() {
 
 Image* Loader::load(const std::string& name, void* const* services, std::string& error) {
   bool phone = build_ == Build::arm;
-  std::ifstream in(images_dir_ + "/" + name + (phone ? ".elf" : ".so"), std::ios::binary);
+  std::string file;
+  std::ifstream in;
+  for (size_t from = 0; !in.is_open() && from <= images_dir_.size();) {
+    size_t end = std::min(images_dir_.find(':', from), images_dir_.size());
+    file = images_dir_.substr(from, end - from) + "/" + name + (phone ? ".elf" : ".so");
+    in.open(file, std::ios::binary);
+    from = end + 1;
+  }
   if (!in) {
     error = "no program " + name + " in " + images_dir_;
     return nullptr;
@@ -59,6 +67,7 @@ Image* Loader::load(const std::string& name, void* const* services, std::string&
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   auto image = std::make_unique<Image>();
   image->name = name;
+  image->file = file;
   image->own_path = "0:\\ZBin\\" + name + ".elf";
   image->build = build_;
   if (!(phone ? load_phone(bytes, *image, error) : load_host(bytes, services, *image, error))) return nullptr;
@@ -125,7 +134,7 @@ void Loader::unload(Image& image) {
 void* Loader::symbol(const Image& image, const char* name) const {
   if (image.released) return nullptr;
   if (image.build == Build::host) return dlsym(image.handle, name);
-  std::ifstream in(images_dir_ + "/" + image.name + ".elf", std::ios::binary);
+  std::ifstream in(image.file, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   uint32_t value;
   if (!arm::find_symbol(bytes, name, value)) return nullptr;

@@ -27,6 +27,7 @@ struct Image {
   int id = 0;
   std::string name;
   std::string own_path;  // phone path, 0:\ZBin\NAME.elf
+  std::string file;      // the host file it was loaded from
   Build build = Build::host;
   void* handle = nullptr;
   int memfd = -1;
@@ -46,7 +47,8 @@ struct Image {
 
 class Loader {
  public:
-  // The images of the build, NAME.so or NAME.elf, lie in images_dir.
+  // The images of the build, NAME.so or NAME.elf, lie in images_dir: one folder, or several
+  // separated by ':' and searched in turn.
   Loader(Build build, std::string images_dir) : build_(build), images_dir_(std::move(images_dir)) {}
   ~Loader();
 

@@ -34,7 +34,7 @@ class Widgets;
 struct PhoneOptions {
   std::string drives;         // folder holding the drive folders "0", "4" (and "1", "2" if present)
   Build build = Build::host;  // which images every start loads
-  std::string images;         // their folder: host images NAME.so, or phone images NAME.elf
+  std::string images;         // their folders (':' between several): NAME.so, or NAME.elf
   Family family = Family::sgold;
   int width = 132;            // the family's screen unless a phone is made otherwise
   int height = 176;

@@ -78,7 +78,9 @@ void PhoneTest::TearDown() {
 sim::Phone& PhoneTest::boot(sim::PhoneOptions options) {
   if (options.drives.empty()) options.drives = drives_;
   options.build = build_;
-  if (options.images.empty()) options.images = options.build == sim::Build::arm ? PHONE_ARM_DIR : PHONE_HOST_DIR;
+  // The test programs' phone images lie apart from the suite's.
+  if (options.images.empty())
+    options.images = options.build == sim::Build::arm ? PHONE_ARM_DIR ":" PHONE_ARM_DIR "/tests" : PHONE_HOST_DIR;
   phone_.reset();
   phone_ = std::make_unique<sim::Phone>(options);
   return *phone_;

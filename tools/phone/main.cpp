@@ -23,7 +23,7 @@ void usage() {
                "--audio: writes what the phone played as 16-bit mono WAV at 22050 Hz\n"
                "--arm:    every start runs the program's phone image (ARM code on the emulated CPU,\n"
                "          build/phone/NAME.elf) instead of its host image (build/host/NAME.so)\n"
-               "--images: the folder of the images started\n"
+               "--images: the folder of the images started (several: DIR:DIR...)\n"
                "script commands:\n"
             << runner::command_help();
 }
@@ -98,7 +98,8 @@ int main(int argc, char** argv) {
     }
   }
   if (options.images.empty())
-    options.images = options.build == sim::Build::arm ? own_folder() + "/../phone" : own_folder();
+    options.images = options.build == sim::Build::arm ? own_folder() + "/../phone:" + own_folder() + "/../phone/tests"
+                                                      : own_folder();
   sim::ScreenSize size = screen ? *screen : sim::family_screen(options.family);
   options.width = size.width;
   options.height = size.height;

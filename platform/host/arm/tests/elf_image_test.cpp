@@ -15,7 +15,7 @@
 namespace {
 
 std::string probe_image() {
-  std::ifstream in(std::string(PHONE_ARM_DIR) + "/ArmProbe.elf", std::ios::binary);
+  std::ifstream in(std::string(PHONE_ARM_DIR) + "/tests/ArmProbe.elf", std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
