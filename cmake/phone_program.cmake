@@ -41,6 +41,8 @@ set(PHONE_CXX_FLAGS ${PHONE_ARCH_FLAGS}
   -I${PROJECT_SOURCE_DIR}/platform/include -I${PROJECT_SOURCE_DIR})
 set(PHONE_LINK_FLAGS ${PHONE_ARCH_FLAGS}
   -pie -Wl,--no-dynamic-linker -nostdlib -Wl,--gc-sections -Wl,-e,main
+  # What a program exports on purpose (a test program's entry points) stays, as in the host image.
+  -Wl,--gc-keep-exported
   # The loader places the segments in one block: no page-sized gap between code and data.
   -Wl,-z,max-page-size=4 -Wl,-z,common-page-size=4
   -Wl,--strip-debug)
