@@ -42,7 +42,7 @@ std::vector<uint8_t> end_block();
 
 // An entry to pack: a file's content or a folder.
 struct Entry {
-  std::string name;
+  std::string name;  // UTF-8
   std::vector<uint8_t> data;
   bool folder = false;
   bool store = false;  // copied, not packed (ignored in solid archives)
