@@ -47,6 +47,10 @@ void print_stats(const rarpack::EncoderStats& s) {
               (unsigned long long)s.low_implied, (unsigned long long)s.table_sets,
               (unsigned long long)s.delta_table_sets, (unsigned long long)s.new_table_blocks,
               (unsigned long long)s.kept_table_entries);
+  std::printf("across the 4 MB window's end: destination %llu, source %llu, both %llu\n",
+              (unsigned long long)s.ring_crossings[int(rarpack::Crossing::Destination)],
+              (unsigned long long)s.ring_crossings[int(rarpack::Crossing::Source)],
+              (unsigned long long)s.ring_crossings[int(rarpack::Crossing::Both)]);
 }
 
 }  // namespace
