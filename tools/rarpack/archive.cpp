@@ -82,7 +82,8 @@ std::vector<uint8_t> end_block() {
 
 std::vector<uint8_t> make_archive(const std::vector<Entry>& entries, const ArchiveOptions& options,
                                   EncoderStats* stats) {
-  if (options.rar20 && options.solid) throw std::invalid_argument("RAR 2.0 entries are packed one by one");
+  if ((options.rar20 || options.rar15) && options.solid)
+    throw std::invalid_argument("RAR 2.0 and 1.5 entries are packed one by one");
   Encoder encoder(options.encoder);
   std::vector<uint8_t> out = archive_start(options.solid ? kArchiveSolid : 0);
   bool packed_before = false;
@@ -113,6 +114,9 @@ std::vector<uint8_t> make_archive(const std::vector<Entry>& entries, const Archi
         b.unp_ver = 20;
         b.method = kMethodStore;
         b.packed = e.data;
+      } else if (options.rar15) {
+        b.unp_ver = 15;  // a 64 KB dictionary: no dictionary bits
+        b.packed = pack15(e.data.data(), e.data.size());
       } else if (options.rar20) {
         b.unp_ver = 20;
         b.flags = dictionary_flags(options.encoder20.window);

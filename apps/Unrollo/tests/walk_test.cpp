@@ -201,8 +201,11 @@ TEST_F(UnrolloWalk, NamesBeyondAsciiComeOutInCodePage1251) {
   extract(archive_of(blocks));
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(listing(kFolder), expected);
-  for (const Case& c : cases)
-    if (c.name) EXPECT_EQ(out(c.name), c.what);
+  for (const Case& c : cases) {
+    if (c.name) {
+      EXPECT_EQ(out(c.name), c.what);
+    }
+  }
 }
 
 TEST_F(UnrolloWalk, NamesTooLongForThePathAreSkipped) {
