@@ -8,6 +8,8 @@
 //   the indicators come back with the next message.
 // - GetDataOfItemByID(idle GUI, 2) gives the drawing record (IDLE_DRAWING); DrawCanvas on its
 //   canvas repaints the wallpaper in a box. Other GUIs have no items here.
+// - The idle CSM's descriptor is in the family's layout (family.h): idle-screen hooks copy and
+//   patch it. The handlers themselves read the phone's own message records.
 // - SEQKILLER (csm, close handler, image start) runs the close handler on the CSM, then releases
 //   the image. Closing the idle CSM (switching off) thus runs every hook's close handler down to
 //   the idle screen's own, which logs "IDLE closed", each image released after.
@@ -15,11 +17,13 @@
 
 #include <firmware/records.h>
 
+#include "family.h"
+
 namespace sim {
 
 class Phone;
 
-const CSM_DESC* idle_csm_desc();
+const CSM_DESC* idle_csm_desc(Family family);
 // The idle screen's GUI record, made for this phone; the idle CSM's close handler frees it.
 GUI* idle_gui(Phone& phone);
 

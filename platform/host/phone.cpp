@@ -5,8 +5,10 @@
 #include <cstdio>
 
 #include "files/files.h"
+#include "images/path_pictures.h"
 #include "input.h"
 #include "screen/screen.h"
+#include "sound/sound.h"
 #include "state/phone_state.h"
 #include "tasks.h"
 #include "widgets.h"
@@ -55,7 +57,11 @@ Phone::Phone(const PhoneOptions& options)
   input_ = std::make_unique<Input>(*this);
   widgets_ = std::make_unique<Widgets>(*this);
   state_ = std::make_unique<PhoneState>();
+  pictures_ = std::make_unique<PathPictures>();
   tasks_ = std::make_unique<Tasks>(*this);
+  sound_ = std::make_unique<Sound>(timers_, log_, [this](int cepid, int msg, int param) {
+    tasks_->post(cepid, msg, param, nullptr, nullptr);
+  });
   run_until_idle();
 }
 

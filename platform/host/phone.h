@@ -22,8 +22,10 @@ namespace sim {
 
 class Files;
 class Input;
+class PathPictures;
 struct PhoneState;
 class Screen;
+class Sound;
 class Tasks;
 class Widgets;
 
@@ -60,6 +62,8 @@ class Phone {
   Tasks& tasks() { return *tasks_; }
   Widgets& widgets() { return *widgets_; }
   PhoneState& state() { return *state_; }
+  Sound& sound() { return *sound_; }
+  PathPictures& pictures() { return *pictures_; }
 
   // --- driving the phone (the runner and the tests) -------------------------------------
   // Starts NAME.so as the loader does; file_path is the phone path of the opened file.
@@ -138,6 +142,8 @@ class Phone {
   std::unique_ptr<Tasks> tasks_;
   std::unique_ptr<Widgets> widgets_;
   std::unique_ptr<PhoneState> state_;
+  std::unique_ptr<Sound> sound_;
+  std::unique_ptr<PathPictures> pictures_;
   std::vector<int> entered_;
   std::vector<jmp_buf*> guards_;
   bool faulted_ = false;

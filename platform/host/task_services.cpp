@@ -80,6 +80,9 @@ void svc_GetDateTime(TDate* date, TTime* time) { Phone::current().timers().date_
 int svc_AddKeybMsgHook(int (*hook)(int, int)) { return Phone::current().input().add_hook(hook, false); }
 int svc_AddKeybMsgHook_end(int (*hook)(int, int)) { return Phone::current().input().add_hook(hook, true); }
 void svc_RemoveKeybMsgHook(int (*hook)(int, int)) { Phone::current().input().remove_hook(hook); }
+void* svc_AddKeybMsgHook_adr(void) { return reinterpret_cast<void*>(&svc_AddKeybMsgHook); }
+void* svc_AddKeybMsgHook_end_adr(void) { return reinterpret_cast<void*>(&svc_AddKeybMsgHook_end); }
+void* svc_RemoveKeybMsgHook_adr(void) { return reinterpret_cast<void*>(&svc_RemoveKeybMsgHook); }
 
 int svc_ShowMSG(int flag, const char* text) {
   Phone::current().widgets().show_msg(flag, sim::utf16_from_cp1251(text ? text : ""));

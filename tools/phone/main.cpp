@@ -10,15 +10,17 @@
 
 #include "phone.h"
 #include "script.h"
+#include "sound/sound.h"
 
 namespace {
 
 void usage() {
   std::cerr << "usage: phone --drives DIR [--family sgold|newsgold] [--screen 132x176|240x320]\n"
                "             [--heap BYTES] [--clock \"YYYY-MM-DD HH:MM:SS\"] [--script FILE|-]\n"
-               "             [--images DIR]\n"
+               "             [--images DIR] [--audio FILE.wav]\n"
                "--family: the phone family (default sgold, 132x176; newsgold has 240x320);\n"
                "          --screen overrides the family's screen size\n"
+               "--audio: writes what the phone played as 16-bit mono WAV at 22050 Hz\n"
                "script commands:\n"
             << runner::command_help();
 }
@@ -37,6 +39,7 @@ int main(int argc, char** argv) {
   sim::PhoneOptions options;
   options.images = own_folder();
   std::string script = "-";
+  std::string audio;
   std::optional<sim::ScreenSize> screen;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -81,6 +84,8 @@ int main(int argc, char** argv) {
       script = value;
     } else if (arg == "--images") {
       options.images = value;
+    } else if (arg == "--audio") {
+      audio = value;
     } else {
       usage();
       return 2;
@@ -96,6 +101,10 @@ int main(int argc, char** argv) {
   }
 
   sim::Phone phone(options);
+  if (!audio.empty() && !phone.sound().record_to(audio)) {
+    std::cerr << "phone: cannot write " << audio << "\n";
+    return 2;
+  }
   phone.log().set_sink([](const std::string& line) { std::cout << line << std::endl; });
 
   std::ifstream file;

@@ -1,14 +1,19 @@
 #include "script.h"
 
 #include <cctype>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <sstream>
 #include <vector>
+
+#include <firmware/constants.h>
 
 #include "dialog/input_dialog.h"
 #include "phone.h"
 #include "screen/screen.h"
 #include "state/reconfig.h"
+#include "tasks.h"
 #include "text/codepage.h"
 
 namespace runner {
@@ -80,6 +85,13 @@ struct Command {
   std::function<std::string(Context&, const std::vector<std::string>&)> run;
 };
 
+// A decimal or 0x-hexadecimal 32-bit number.
+bool parse_word(const std::string& word, long long& value) {
+  char* end = nullptr;
+  value = std::strtoll(word.c_str(), &end, 0);
+  return !word.empty() && *end == 0 && value >= INT32_MIN && value <= UINT32_MAX;
+}
+
 std::string key_command(Context& c, const std::vector<std::string>& a, void (sim::Phone::*act)(int)) {
   int key;
   if (!parse_key(a[0], key)) return "bad key " + a[0];
@@ -130,6 +142,15 @@ const std::vector<Command>& commands() {
       {"reconfig", "reconfig \"PHONE PATH\"        tell the programs that this settings file changed", 1, 1,
        [](Context& c, const std::vector<std::string>& a) -> std::string {
          if (!sim::send_reconfig(c.phone, sim::cp1251_from_utf8(a[0]))) return "no memory for the message";
+         return {};
+       }},
+      {"post", "post ID [PARAM]              post message ID to the interface task", 1, 2,
+       [](Context& c, const std::vector<std::string>& a) -> std::string {
+         long long id = 0, param = 0;
+         if (!parse_word(a[0], id)) return "bad message id " + a[0];
+         if (a.size() > 1 && !parse_word(a[1], param)) return "bad parameter " + a[1];
+         c.phone.tasks().post(MMI_CEPID, int(id), int(param), nullptr, nullptr);
+         c.phone.run_until_idle();
          return {};
        }},
       {"quit", "quit                         end the script", 0, 0,

@@ -15,8 +15,9 @@ using Rows = std::vector<std::string>;
 
 class HooksTogether : public PastelleFixture {};
 
-TEST_F(HooksTogether, BothDrawAndTheLastHookedDrawsLast) {
+TEST_P(HooksTogether, BothDrawAndTheLastHookedDrawsLast) {
   paste("0:\\Misc", "Buy milk");
+  boot_family();
   start("Trickle");
   // Trickle's whole count inside Pastelle's box, its connection above the box.
   set(kTrickleFile, "X General", "20");
@@ -26,8 +27,10 @@ TEST_F(HooksTogether, BothDrawAndTheLastHookedDrawsLast) {
   start("Pastelle");
   phone().wait(1000);
   // Pastelle repaints its box after Trickle has drawn: the count beneath it is gone.
-  EXPECT_EQ(texts(), (Rows{"12:00", "0 b", "0.00 hrn", "Buy milk"}));
-  expect_screen("trickle_and_pastelle");
+  Rows rows = texts();
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (Rows{"0 b", "0.00 hrn", "12:00", "Buy milk"}));
+  expect_family_screen("trickle_and_pastelle");
 }
 
 TEST_F(HooksTogether, ReconfigurationReachesTheHooksFurtherDown) {
@@ -42,7 +45,8 @@ TEST_F(HooksTogether, ReconfigurationReachesTheHooksFurtherDown) {
   EXPECT_NE(std::find(rows.begin(), rows.end(), "new folder"), rows.end());
 }
 
-TEST_F(HooksTogether, SwitchingOffClosesTheIdleScreenBeforeEachImageIsReleased) {
+TEST_P(HooksTogether, SwitchingOffClosesTheIdleScreenBeforeEachImageIsReleased) {
+  boot_family();
   start("Trickle");
   start("Pastelle");
   phone().wait(1000);
@@ -56,5 +60,7 @@ TEST_F(HooksTogether, SwitchingOffClosesTheIdleScreenBeforeEachImageIsReleased) 
   EXPECT_LT(trickle, pastelle);
   EXPECT_EQ(phone().tasks().find_csm(phone().tasks().idle_csm_id()), nullptr);
 }
+
+PHONE_FAMILIES(HooksTogether);
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "quickfan_fixture.h"
 
 #include <dlfcn.h>
+#include <firmware/constants.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +9,8 @@
 
 #include "../settings.h"
 #include "block.h"
+#include "screen/screen.h"
+#include "tasks.h"
 #include "text/codepage.h"
 
 // The defaults as the program carries them.
@@ -146,6 +149,35 @@ Rows QuickfanTest::messages() {
   return out;
 }
 
+void QuickfanTest::default_menu() {
+  std::filesystem::copy(std::string(BUILTIN_DRIVES) + "/0/ZBin/Quickfan", host_path(kMenuFolder),
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+}
+
+void QuickfanTest::start(sim::PhoneOptions options) {
+  if (!phone_) boot(options);
+  ASSERT_TRUE(phone().start("Quickfan", nullptr));
+}
+
+void QuickfanTest::open() {
+  phone().key(RED_BUTTON);
+  phone().wait(1);
+}
+
+bool QuickfanTest::menu_open() {
+  for (CSM_RAM* csm : phone().tasks().csms())
+    if (phone().tasks().csm_name(csm) == "Quickfan 7") return true;
+  return false;
+}
+
+Rows QuickfanTest::texts() { return phone().screen().visible_texts(); }
+
+Rows QuickfanTest::selected() {
+  phone().wait(1);
+  if (menu_open()) phone().key('0');
+  return texts();
+}
+
 LoaderProbe::LoaderProbe(sim::Phone& phone) : phone_(phone) {
   if (!phone.start("QuickfanProbe", nullptr)) throw std::runtime_error("QuickfanProbe does not start");
   for (const auto& image : phone.loader().images())
@@ -155,6 +187,7 @@ LoaderProbe::LoaderProbe(sim::Phone& phone) : phone_(phone) {
 
 // Frees the tree and unloads, so that whatever the loader left behind shows as a leak.
 LoaderProbe::~LoaderProbe() {
+  if (gone_) return;
   free();
   phone_.guarded([&] { phone_.call(reinterpret_cast<void (*)()>(function("probe_unload"))); });
   phone_.run_until_idle();
@@ -189,6 +222,14 @@ unsigned LoaderProbe::hex(const std::string& text) {
   unsigned value = 0;
   phone_.guarded([&] { value = phone_.call(reinterpret_cast<unsigned (*)(const char*)>(function("probe_hex")), text.c_str()); });
   return value;
+}
+
+int LoaderProbe::start_key_hook(int mode) {
+  int installed = 0;
+  phone_.guarded([&] { installed = phone_.call(reinterpret_cast<int (*)(int)>(function("probe_start_key_hook")), mode); });
+  phone_.run_until_idle();
+  gone_ = !installed;
+  return installed;
 }
 
 void LoaderProbe::free() {

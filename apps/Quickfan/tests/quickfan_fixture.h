@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../menu_tree.h"
-#include "phone_fixture.h"
+#include "family_fixture.h"
 
 namespace quickfan {
 
@@ -27,7 +27,9 @@ Rows describe_menu(const MENU* menu);
 std::string describe_item(const MENU_ITEM& item);
 std::string wide_text(const WSHDR* ws);
 
-class QuickfanTest : public phonetest::PhoneTest {
+// Tests on one family use TEST_F (an SGOLD phone unless they boot another); tests on both use
+// TEST_P, boot with boot_family() and are instantiated with PHONE_FAMILIES.
+class QuickfanTest : public phonetest::FamilyTest {
  protected:
   QuickfanTest();
   // Files of the menu folder: "mnu\main.mnu", "entrypoints.txt", "data\images\x.gpf"...
@@ -39,6 +41,20 @@ class QuickfanTest : public phonetest::PhoneTest {
   void coords(const Settings& values);
   // Lines the programs showed with ShowMSG since the last call.
   Rows messages();
+  // The menu folder of the built-in drives (menus, entry points, theme).
+  void default_menu();
+
+  // Boots the phone if it is not running and starts Quickfan.
+  void start(sim::PhoneOptions options = {});
+  // The open key on the idle screen, and the tick after which the highlight is drawn.
+  void open();
+  bool menu_open();
+  // The texts on the screen now.
+  Rows texts();
+  // What the highlight stands on: after the tick that draws it, a key that does nothing repaints
+  // only the picture of the menu and the highlight, whose label is then the one text drawn.
+  // With the cursor off: every label. With the menu closed: the idle screen's texts.
+  Rows selected();
 
   size_t log_mark_ = 0;
 };
@@ -53,11 +69,14 @@ class LoaderProbe {
   std::vector<int> theme();
   unsigned hex(const std::string& text);
   void free();
+  // Quickfan's start-up step that installs the key hook; when it fails the probe unloads.
+  int start_key_hook(int mode);
 
  private:
   void* function(const char* name) const;
   sim::Phone& phone_;
   sim::Image* image_ = nullptr;
+  bool gone_ = false;
 };
 
 }  // namespace quickfan

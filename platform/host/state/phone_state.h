@@ -21,6 +21,7 @@ struct PhoneState {
   GprsState gprs;
   bool screensaver = false;  // service 0x42: the screensaver is showing
   bool keypad_locked = false;  // IsUnlocked answers the opposite
+  bool calling = false;      // IsCalling: a call is in progress
   Lights lights;
 };
 

@@ -33,6 +33,16 @@ TEST_F(Runner, CharacterKeysAndWaitMoveTheProgram) {
   EXPECT_EQ(out_.str(), "0:\n4:\n");
 }
 
+TEST_F(Runner, PostedMessagesReachTheDaemons) {
+  // Feastly draws today's names after any message that reaches it.
+  put_file("0:\\ZBin\\etc\\jmena.cfg", "15.6:Vit\r\n");
+  boot();
+  ASSERT_TRUE(play("start Feastly\ntexts\n"));
+  EXPECT_EQ(out_.str(), "12:00\n");
+  ASSERT_TRUE(play("post 0x7FFF\ntexts\npost 2732\ntexts\npost 2732 0\ntexts\n"));
+  EXPECT_EQ(out_.str(), "12:00\nVit \n12:00\n12:00\nVit \n");
+}
+
 struct BadLine {
   const char* script;
   const char* error;
@@ -46,7 +56,10 @@ TEST_F(Runner, ReportsScriptErrorsWithTheirLine) {
                              BadLine{"key 300\n", "line 1: bad key 300"},
                              BadLine{"wait -5\n", "line 1: bad tick count -5"},
                              BadLine{"start \"Look\n", "line 1: unclosed quote"},
-                             BadLine{"start Nothing\n", "line 1: no program Nothing"}}) {
+                             BadLine{"start Nothing\n", "line 1: no program Nothing"},
+                             BadLine{"post x\n", "line 1: bad message id x"},
+                             BadLine{"post 1 2 3\n", "line 1: usage: post ID [PARAM]"},
+                             BadLine{"post 5 0x1FFFFFFFF\n", "line 1: bad parameter 0x1FFFFFFFF"}}) {
     EXPECT_FALSE(play(bad.script)) << bad.script;
     EXPECT_NE(err_.str().find(bad.error), std::string::npos) << err_.str();
   }
