@@ -15,6 +15,8 @@ set(PHONE_CODE_FLAGS
   -ffreestanding -fno-builtin -fno-exceptions -fno-rtti -fno-threadsafe-statics
   -fno-stack-protector -fno-asynchronous-unwind-tables -fvisibility=hidden -fPIC
   -msse2 -mfpmath=sse
+  # The phone has no vector unit, and under qemu vector code runs as slow helper calls.
+  -fno-tree-vectorize
   # Tables handed to the firmware name only the slots a program fills.
   -Wno-missing-field-initializers)
 
