@@ -1,7 +1,12 @@
 # add_phone_program(Name SOURCES a.cpp ... [MATH] [TESTS t.cpp ...])
-# Builds the program's host image build/host/<Name>.so and its GoogleTest program, and its phone
-# image build/phone/<Name>.elf. MATH links the C math functions (firmware/math.h) into both
-# images: the host's math library, and the tool chain's on the phone.
+# A program of the suite: its host image build/host/<Name>.so, its GoogleTest program, and its
+# phone image build/phone/<Name>.elf. MATH links the C math functions (firmware/math.h) into
+# both images: the host's math library, and the tool chain's on the phone. The build's list of
+# the suite's programs is the global property PHONE_PROGRAMS (and build/phone/programs.txt).
+#
+# add_test_program(Name SOURCES a.cpp ... [MATH])
+# A program that only the tests start (probes of the phone or of a program's parts): host image
+# build/host/<Name>.so, phone image build/phone/tests/<Name>.elf, listed in TEST_PROGRAMS only.
 
 # Program code is phone code: freestanding, no exceptions, no RTTI, no C library. Floating point
 # goes through SSE so that every operation is rounded to its type as on the phone (the x87 unit
@@ -10,6 +15,8 @@ set(PHONE_CODE_FLAGS
   -ffreestanding -fno-builtin -fno-exceptions -fno-rtti -fno-threadsafe-statics
   -fno-stack-protector -fno-asynchronous-unwind-tables -fvisibility=hidden -fPIC
   -msse2 -mfpmath=sse
+  # The phone has no vector unit, and under qemu vector code runs as slow helper calls.
+  -fno-tree-vectorize
   # Tables handed to the firmware name only the slots a program fills.
   -Wno-missing-field-initializers)
 
@@ -36,6 +43,8 @@ set(PHONE_CXX_FLAGS ${PHONE_ARCH_FLAGS}
   -I${PROJECT_SOURCE_DIR}/platform/include -I${PROJECT_SOURCE_DIR})
 set(PHONE_LINK_FLAGS ${PHONE_ARCH_FLAGS}
   -pie -Wl,--no-dynamic-linker -nostdlib -Wl,--gc-sections -Wl,-e,main
+  # What a program exports on purpose (a test program's entry points) stays, as in the host image.
+  -Wl,--gc-keep-exported
   # The loader places the segments in one block: no page-sized gap between code and data.
   -Wl,-z,max-page-size=4 -Wl,-z,common-page-size=4
   -Wl,--strip-debug)
@@ -65,13 +74,14 @@ endfunction()
 # Every phone image, for what reads them all.
 add_custom_target(phone_images)
 
-# The phone image build/phone/<name>.elf, built by the target <name>_phone.
-# add_phone_image(name source... [LIBS -lx ...])
+# The phone image <dir>/<name>.elf, built by the target <name>_phone.
+# add_phone_image(name DIR dir SOURCES source... [LIBS -lx ...])
 function(add_phone_image name)
-  cmake_parse_arguments(I "" "" "LIBS" ${ARGN})
-  phone_objects(objects ${PHONE_OUT}/obj/${name} ${I_UNPARSED_ARGUMENTS})
-  set(elf ${PHONE_OUT}/${name}.elf)
+  cmake_parse_arguments(I "" "DIR" "SOURCES;LIBS" ${ARGN})
+  phone_objects(objects ${PHONE_OUT}/obj/${name} ${I_SOURCES})
+  set(elf ${I_DIR}/${name}.elf)
   add_custom_command(OUTPUT ${elf}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${I_DIR}
     COMMAND ${PHONE_CXX} ${PHONE_LINK_FLAGS} ${objects}
             -Wl,--start-group ${I_LIBS} ${PHONE_RUNTIME} -lgcc -Wl,--end-group -o ${elf}
     DEPENDS ${objects} ${PHONE_RUNTIME}
@@ -82,28 +92,52 @@ function(add_phone_image name)
   add_dependencies(phone_images ${name}_phone)
 endfunction()
 
-function(add_phone_program name)
-  cmake_parse_arguments(P "MATH" "" "SOURCES;TESTS" ${ARGN})
-  add_library(${name} MODULE ${P_SOURCES} $<TARGET_OBJECTS:host_image_glue>)
+# discover_phone_tests(target [WORKING_DIRECTORY dir]): registers the tests of a GoogleTest
+# program that starts programs in the simulated phone, twice: on the host images, and on the
+# phone images (PHONE_BUILD=arm, the names beginning "arm:").
+function(discover_phone_tests target)
+  cmake_parse_arguments(D "" "WORKING_DIRECTORY" "" ${ARGN})
+  if(NOT D_WORKING_DIRECTORY)
+    set(D_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${D_WORKING_DIRECTORY})
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${D_WORKING_DIRECTORY}
+    TEST_PREFIX "arm:" TEST_LIST ${target}_ARM_TESTS PROPERTIES ENVIRONMENT PHONE_BUILD=arm)
+  add_dependencies(${target} phone_images)
+endfunction()
+
+# Both images of a program; the phone image into `dir`.
+function(add_program_images name dir math)
+  add_library(${name} MODULE ${ARGN} $<TARGET_OBJECTS:host_image_glue>)
   phone_code_target(${name})
   set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so")
   # Binds to nothing of the host: every outside call is a service stub of the image itself.
   target_link_options(${name} PRIVATE -nostdlib -Wl,--gc-sections -Wl,-z,defs)
   target_link_libraries(${name} PRIVATE frame_host gcc)
-  set_property(GLOBAL APPEND PROPERTY PHONE_PROGRAMS ${name})
   set(phone_libs)
-  if(P_MATH)
+  if(math)
     # The one dynamic binding a host image may have.
     target_link_libraries(${name} PRIVATE m)
     set(phone_libs -lm)
   endif()
-  add_phone_image(${name} ${P_SOURCES} LIBS ${phone_libs})
+  add_phone_image(${name} DIR ${dir} SOURCES ${ARGN} LIBS ${phone_libs})
+endfunction()
+
+function(add_test_program name)
+  cmake_parse_arguments(P "MATH" "" "SOURCES" ${ARGN})
+  add_program_images(${name} ${PHONE_OUT}/tests "${P_MATH}" ${P_SOURCES})
+  set_property(GLOBAL APPEND PROPERTY TEST_PROGRAMS ${name})
+endfunction()
+
+function(add_phone_program name)
+  cmake_parse_arguments(P "MATH" "" "SOURCES;TESTS" ${ARGN})
+  add_program_images(${name} ${PHONE_OUT} "${P_MATH}" ${P_SOURCES})
+  set_property(GLOBAL APPEND PROPERTY PHONE_PROGRAMS ${name})
 
   if(P_TESTS)
     add_executable(${name}_tests ${P_TESTS})
     target_link_libraries(${name}_tests PRIVATE phonesim phone_testing GTest::gtest_main)
     add_dependencies(${name}_tests ${name})
-    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
-      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    discover_phone_tests(${name}_tests WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   endif()
 endfunction()

@@ -10,12 +10,14 @@ packages=(
   xfonts-base
   gcc-arm-none-eabi binutils-arm-none-eabi libstdc++-arm-none-eabi-dev libnewlib-dev libnewlib-arm-none-eabi
   qemu-user            # runs the 32-bit host build where the kernel cannot
+  libunicorn-dev:i386  # the emulated ARM926 that runs the phone images in the simulated phone
   clang libclang-rt-14-dev     # the fuzz targets (libFuzzer and sanitizers, built natively)
   hyperfine                    # the benchmarks
   python3 python3-pil pngcheck
   espeak-ng sox                # the talking clock's recordings, the chimes and tunes
   unar libarchive-tools 7zip
   dict-freedict-ces-eng
+  calendar                     # Hungarian name days: a calendar nobody here wrote, for Feastly's check
 )
 
 missing=()

@@ -90,6 +90,8 @@ int main(const char*, const char*) {
     SUBPROC(reinterpret_cast<void*>(ElfKiller));
   } else {
     StartDaemon();
+    // No CSM (no memory): the program unloads, and its hook must not stay behind.
+    if (!MAINCSM_ID) RemoveKeybMsgHook(my_keyhook);
   }
   UnlockSched();
   return 0;
