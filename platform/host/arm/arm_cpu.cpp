@@ -224,6 +224,7 @@ void Cpu::serve(uint32_t pc) {
   uint32_t number = thumb ? *reinterpret_cast<const uint16_t*>(uintptr_t(pc - 2)) & 0xFFu
                           : *reinterpret_cast<const uint32_t*>(uintptr_t(pc - 4)) & 0xFFFFFFu;
   ServiceCall call = read_call(number);
+  ++services_;
   size_t level = levels_.size() - 1;
   if (host_.guarded([&] { host_.service(*this, call); })) {
     finish(call);
