@@ -13,6 +13,7 @@
 #include "phone.h"
 #include "screen/screen.h"
 #include "state/reconfig.h"
+#include "state/set_table.h"
 #include "tasks.h"
 #include "text/codepage.h"
 
@@ -153,6 +154,10 @@ const std::vector<Command>& commands() {
          c.phone.run_until_idle();
          return {};
        }},
+      {"set", "set NAME VALUE...            change the phone's condition (names below)", 2, 4,
+       [](Context& c, const std::vector<std::string>& a) -> std::string {
+         return sim::set_value(c.phone, a[0], std::vector<std::string>(a.begin() + 1, a.end()));
+       }},
       {"quit", "quit                         end the script", 0, 0,
        [](Context& c, const std::vector<std::string>&) -> std::string {
          c.quit = true;
@@ -167,7 +172,7 @@ const std::vector<Command>& commands() {
 std::string command_help() {
   std::string help;
   for (const auto& c : commands()) help += std::string("  ") + c.usage + "\n";
-  return help;
+  return help + sim::set_help();
 }
 
 bool play(sim::Phone& phone, std::istream& script, std::ostream& out, std::ostream& err) {

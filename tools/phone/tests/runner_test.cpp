@@ -3,6 +3,7 @@
 
 #include "phone_fixture.h"
 #include "script.h"
+#include "svc.h"
 
 namespace {
 
@@ -43,6 +44,14 @@ TEST_F(Runner, PostedMessagesReachTheDaemons) {
   EXPECT_EQ(out_.str(), "12:00\nVit \n12:00\n12:00\nVit \n");
 }
 
+TEST_F(Runner, SetsTheKeypadLock) {
+  boot();
+  ASSERT_TRUE(play("set lock on\n"));
+  EXPECT_EQ(svc_IsUnlocked(), 0);
+  ASSERT_TRUE(play("set lock off\n"));
+  EXPECT_NE(svc_IsUnlocked(), 0);
+}
+
 struct BadLine {
   const char* script;
   const char* error;
@@ -58,6 +67,8 @@ TEST_F(Runner, ReportsScriptErrorsWithTheirLine) {
                              BadLine{"start \"Look\n", "line 1: unclosed quote"},
                              BadLine{"start Nothing\n", "line 1: no program Nothing"},
                              BadLine{"post x\n", "line 1: bad message id x"},
+                             BadLine{"set lock maybe\n", "line 1: lock is on or off, not maybe"},
+                             BadLine{"set colour red\n", "line 1: nothing to set called colour"},
                              BadLine{"post 1 2 3\n", "line 1: usage: post ID [PARAM]"},
                              BadLine{"post 5 0x1FFFFFFFF\n", "line 1: bad parameter 0x1FFFFFFFF"}}) {
     EXPECT_FALSE(play(bad.script)) << bad.script;
