@@ -118,7 +118,7 @@ class Cpu {
   bool map_on_demand(uint32_t address);
   ServiceCall read_call(uint32_t number) const;
   void finish(const ServiceCall& call);
-  void enter_level(const ArmCall& args, uint32_t address);
+  void enter_level(const ArmCall& args);
   void leave_level();
   [[noreturn]] void fail(const std::string& what);
   [[noreturn]] void pass_on();
