@@ -1,6 +1,7 @@
-# add_phone_program(Name SOURCES a.cpp ... [MATH] [TESTS t.cpp ...])
+# add_phone_program(Name SOURCES a.cpp ... [MATH] [TESTS t.cpp ...] [TEST_SHARDS n])
 # A program of the suite: its host image build/host/<Name>.so, its GoogleTest program, and its
-# phone image build/phone/<Name>.elf. MATH links the C math functions (firmware/math.h) into
+# phone image build/phone/<Name>.elf. TEST_SHARDS splits a long test program into n processes
+# that run side by side (tests.cmake). MATH links the C math functions (firmware/math.h) into
 # both images: the host's math library, and the tool chain's on the phone. The build's list of
 # the suite's programs is the global property PHONE_PROGRAMS (and build/phone/programs.txt).
 #
@@ -93,8 +94,9 @@ function(add_program_images name dir math)
   add_library(${name} MODULE ${ARGN} $<TARGET_OBJECTS:host_image_glue>)
   phone_code_target(${name})
   set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so")
-  # Binds to nothing of the host: every outside call is a service stub of the image itself.
-  target_link_options(${name} PRIVATE -nostdlib -Wl,--gc-sections -Wl,-z,defs)
+  # Binds to nothing of the host: every outside call is a service stub of the image itself
+  # (sanitized, the sanitizers' run-time too, which the phone brings).
+  target_link_options(${name} PRIVATE -nostdlib -Wl,--gc-sections $<$<NOT:$<BOOL:${PHONE_SANITIZE}>>:-Wl,-z,defs>)
   target_link_libraries(${name} PRIVATE frame_host gcc)
   set(phone_libs)
   if(math)
@@ -112,7 +114,7 @@ function(add_test_program name)
 endfunction()
 
 function(add_phone_program name)
-  cmake_parse_arguments(P "MATH" "" "SOURCES;TESTS" ${ARGN})
+  cmake_parse_arguments(P "MATH" "TEST_SHARDS" "SOURCES;TESTS" ${ARGN})
   add_program_images(${name} ${PHONE_OUT} "${P_MATH}" ${P_SOURCES})
   set_property(GLOBAL APPEND PROPERTY PHONE_PROGRAMS ${name})
 
@@ -120,7 +122,7 @@ function(add_phone_program name)
     add_executable(${name}_tests ${P_TESTS})
     target_link_libraries(${name}_tests PRIVATE phonesim phone_testing GTest::gtest_main)
     add_dependencies(${name}_tests ${name})
-    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
-      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    add_gtest_binary(${name}_tests WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests LABELS programs
+      SHARDS ${P_TEST_SHARDS})
   endif()
 endfunction()
