@@ -7,6 +7,6 @@ scripts/setup.sh
 scripts/build.sh build
 ctest --test-dir build --output-on-failure -j"$(nproc)"
 scripts/build.sh -DPHONE_SANITIZE=ON build-san program_checks
-ctest --test-dir build-san -L programs --output-on-failure -j"$(nproc)"
+ctest --test-dir build-san -L '^programs$' --output-on-failure -j"$(nproc)"
 scripts/tour.sh build-san build-san/tour >build-san/tour.log
 echo "the sanitized tour ran clean: build-san/tour.log"

@@ -16,6 +16,8 @@ set(PHONE_CODE_FLAGS
   -ffreestanding -fno-builtin -fno-exceptions -fno-rtti -fno-threadsafe-statics
   -fno-stack-protector -fno-asynchronous-unwind-tables -fvisibility=hidden -fPIC
   -msse2 -mfpmath=sse
+  # The phone has no vector unit, and under qemu vector code runs as slow helper calls.
+  -fno-tree-vectorize
   # Tables handed to the firmware name only the slots a program fills.
   -Wno-missing-field-initializers)
 
@@ -42,6 +44,8 @@ set(PHONE_CXX_FLAGS ${PHONE_ARCH_FLAGS}
   -I${PROJECT_SOURCE_DIR}/platform/include -I${PROJECT_SOURCE_DIR})
 set(PHONE_LINK_FLAGS ${PHONE_ARCH_FLAGS}
   -pie -Wl,--no-dynamic-linker -nostdlib -Wl,--gc-sections -Wl,-e,main
+  # What a program exports on purpose (a test program's entry points) stays, as in the host image.
+  -Wl,--gc-keep-exported
   # The loader places the segments in one block: no page-sized gap between code and data.
   -Wl,-z,max-page-size=4 -Wl,-z,common-page-size=4
   -Wl,--strip-debug)
@@ -89,6 +93,20 @@ function(add_phone_image name)
   add_dependencies(phone_images ${name}_phone)
 endfunction()
 
+# discover_phone_tests(target [WORKING_DIRECTORY dir] [SHARDS n]): registers a GoogleTest program
+# that starts programs in the simulated phone (tests.cmake), twice: on the host images (label
+# "programs"), and on the phone images (PHONE_BUILD=arm, named "arm:<target>", label "arm").
+function(discover_phone_tests target)
+  cmake_parse_arguments(D "" "WORKING_DIRECTORY;SHARDS" "" ${ARGN})
+  add_gtest_binary(${target} WORKING_DIRECTORY ${D_WORKING_DIRECTORY} SHARDS ${D_SHARDS} LABELS programs)
+  add_gtest_binary(${target} WORKING_DIRECTORY ${D_WORKING_DIRECTORY} SHARDS ${D_SHARDS} LABELS arm
+    PREFIX "arm:" ENVIRONMENT PHONE_BUILD=arm)
+  # The sanitized configuration runs the host images only.
+  if(NOT PHONE_SANITIZE)
+    add_dependencies(${target} phone_images)
+  endif()
+endfunction()
+
 # Both images of a program; the phone image into `dir`.
 function(add_program_images name dir math)
   add_library(${name} MODULE ${ARGN} $<TARGET_OBJECTS:host_image_glue>)
@@ -122,7 +140,6 @@ function(add_phone_program name)
     add_executable(${name}_tests ${P_TESTS})
     target_link_libraries(${name}_tests PRIVATE phonesim phone_testing GTest::gtest_main)
     add_dependencies(${name}_tests ${name})
-    add_gtest_binary(${name}_tests WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests LABELS programs
-      SHARDS ${P_TEST_SHARDS})
+    discover_phone_tests(${name}_tests WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests SHARDS ${P_TEST_SHARDS})
   endif()
 endfunction()

@@ -1,7 +1,9 @@
-# add_gtest_binary(target [WORKING_DIRECTORY dir] [LABELS label...] [SHARDS n])
+# add_gtest_binary(target [WORKING_DIRECTORY dir] [LABELS label...] [SHARDS n] [PREFIX text]
+#                  [ENVIRONMENT VAR=value...])
 # Registers a GoogleTest program as one ctest test that runs all its tests in one process: a
 # process per test costs a start-up each (~0.2 s under qemu). A long one is split into SHARDS
-# processes (GoogleTest's sharding), registered as <target>/<k> so that they run side by side. A
+# processes (GoogleTest's sharding), registered as <target>/<k> so that they run side by side.
+# PREFIX starts the names of a second registration of the same program (with its ENVIRONMENT). A
 # failure still names every failed test: in ctest's output ("[  FAILED  ] Suite.Name") and in
 # build/test-results/<test>.xml.
 include(GoogleTest)
@@ -13,7 +15,7 @@ set(TEST_RESULTS ${CMAKE_BINARY_DIR}/test-results)
 add_custom_target(program_checks)
 
 function(add_gtest_binary target)
-  cmake_parse_arguments(T "" "WORKING_DIRECTORY;SHARDS" "LABELS" ${ARGN})
+  cmake_parse_arguments(T "" "WORKING_DIRECTORY;SHARDS;PREFIX" "LABELS;ENVIRONMENT" ${ARGN})
   if(NOT T_WORKING_DIRECTORY)
     set(T_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   endif()
@@ -21,17 +23,17 @@ function(add_gtest_binary target)
     set(T_SHARDS 1)
   endif()
   foreach(shard RANGE 1 ${T_SHARDS})
-    set(name ${target})
+    set(name ${T_PREFIX}${target})
     if(T_SHARDS GREATER 1)
-      set(name ${target}/${shard})
+      set(name ${name}/${shard})
     endif()
-    string(REPLACE "/" "." result ${name})
+    string(REGEX REPLACE "[/:]" "." result ${name})
     add_test(NAME ${name}
       COMMAND ${target} --gtest_output=xml:${TEST_RESULTS}/${result}.xml
       WORKING_DIRECTORY ${T_WORKING_DIRECTORY})
     math(EXPR index "${shard} - 1")
     set_tests_properties(${name} PROPERTIES
-      ENVIRONMENT "GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index}")
+      ENVIRONMENT "GTEST_TOTAL_SHARDS=${T_SHARDS};GTEST_SHARD_INDEX=${index};${T_ENVIRONMENT}")
     if(T_LABELS)
       set_tests_properties(${name} PROPERTIES LABELS "${T_LABELS}")
     endif()

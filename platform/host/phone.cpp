@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "arm/arm_runtime.h"
 #include "files/files.h"
 #include "images/path_pictures.h"
 #include "input.h"
@@ -48,7 +49,7 @@ std::optional<std::time_t> parse_clock(const std::string& text) {
 Phone::Phone(const PhoneOptions& options)
     : options_(options),
       heap_(options.heap),
-      loader_(options.images),
+      loader_(options.build, options.images),
       timers_(clock_or_default(options.clock)) {
   previous_ = g_current;
   g_current = this;
@@ -58,6 +59,7 @@ Phone::Phone(const PhoneOptions& options)
   widgets_ = std::make_unique<Widgets>(*this);
   state_ = std::make_unique<PhoneState>();
   pictures_ = std::make_unique<PathPictures>();
+  arm_ = std::make_unique<ArmRuntime>(*this);
   tasks_ = std::make_unique<Tasks>(*this);
   sound_ = std::make_unique<Sound>(timers_, log_, [this](int cepid, int msg, int param) {
     tasks_->post(cepid, msg, param, nullptr, nullptr);
@@ -86,20 +88,22 @@ bool Phone::is_phone_code(const void* code) const {
   return own_base && dladdr(code, &theirs) && theirs.dli_fbase == own_base;
 }
 
-void Phone::enter(const void* code) {
+const Image* Phone::enter(const void* code) {
   if (Image* image = loader_.live_image_at(code)) {
     ++image->depth;
     entered_.push_back(image->id);
-    return;
+    return image;
   }
   if (is_phone_code(code)) {
     entered_.push_back(0);
-    return;
+    return nullptr;
   }
   char where[32];
   std::snprintf(where, sizeof where, "%p", code);
   fault(std::string("call into code of no running program at ") + where);
 }
+
+uint64_t Phone::call_arm(uintptr_t address, const arm::ArmCall& args) { return arm_->call(uint32_t(address), args); }
 
 void Phone::leave() {
   int id = entered_.back();
@@ -116,6 +120,14 @@ void Phone::fault(const std::string& what) {
   faulted_ = true;
   if (guards_.empty()) {
     std::fprintf(stderr, "phone: fault outside any guarded call: %s\n", what.c_str());
+    std::abort();
+  }
+  unwind();
+}
+
+void Phone::unwind() {
+  if (guards_.empty()) {
+    std::fprintf(stderr, "phone: a call abandoned outside any guarded call\n");
     std::abort();
   }
   longjmp(*guards_.back(), 1);
@@ -142,6 +154,7 @@ void Phone::release_image(Image& image) {
   for (auto& what : tasks_->drop_owned(begin, end)) left.push_back(what);
   for (auto& what : files_->drop_owned(image.id)) left.push_back(what);
   for (const auto& what : left) log_.line("LEAK " + image.name + " " + what);
+  if (image.build == Build::arm) arm_->remove(image);
   loader_.unload(image);
   log_.line("END " + image.name);
 }
@@ -153,6 +166,7 @@ bool Phone::start(const std::string& name, const char* file_path, std::string* e
     if (error) *error = why;
     return false;
   }
+  if (image->build == Build::arm) arm_->add(*image);
   log_.line("START " + name);
   std::string own = image->own_path;
   std::string file = file_path ? file_path : "";

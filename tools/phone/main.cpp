@@ -17,10 +17,13 @@ namespace {
 void usage() {
   std::cerr << "usage: phone --drives DIR [--family sgold|newsgold] [--screen 132x176|240x320]\n"
                "             [--heap BYTES] [--clock \"YYYY-MM-DD HH:MM:SS\"] [--script FILE|-]\n"
-               "             [--images DIR] [--audio FILE.wav]\n"
+               "             [--images DIR] [--audio FILE.wav] [--arm]\n"
                "--family: the phone family (default sgold, 132x176; newsgold has 240x320);\n"
                "          --screen overrides the family's screen size\n"
                "--audio: writes what the phone played as 16-bit mono WAV at 22050 Hz\n"
+               "--arm:    every start runs the program's phone image (ARM code on the emulated CPU,\n"
+               "          build/phone/NAME.elf) instead of its host image (build/host/NAME.so)\n"
+               "--images: the folder of the images started (several: DIR:DIR...)\n"
                "script commands:\n"
             << runner::command_help();
 }
@@ -37,12 +40,15 @@ std::string own_folder() {
 
 int main(int argc, char** argv) {
   sim::PhoneOptions options;
-  options.images = own_folder();
   std::string script = "-";
   std::string audio;
   std::optional<sim::ScreenSize> screen;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    if (arg == "--arm") {
+      options.build = sim::Build::arm;
+      continue;
+    }
     if (i + 1 >= argc) {
       usage();
       return 2;
@@ -91,6 +97,9 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  if (options.images.empty())
+    options.images = options.build == sim::Build::arm ? own_folder() + "/../phone:" + own_folder() + "/../phone/tests"
+                                                      : own_folder();
   sim::ScreenSize size = screen ? *screen : sim::family_screen(options.family);
   options.width = size.width;
   options.height = size.height;
