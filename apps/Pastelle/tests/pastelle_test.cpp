@@ -10,6 +10,7 @@
 #include "block.h"
 #include "pastelle_fixture.h"
 #include "state/reconfig.h"
+#include "tasks.h"
 
 // The defaults as the program carries them.
 DEFINE_CONFIG(pastelle_config, PASTELLE_CONFIG);
@@ -43,13 +44,22 @@ TEST_F(PastelleTest, CreatesItsSettingsFileWithTheCompiledBlock) {
             "Refresh time, 1/10 sec: unsigned 0..600 = 20\n");
 }
 
+// The refresh draws the new text within one period, over what was there (its message does not
+// reach the idle screen, which would repaint); the next message for the idle screen leaves the
+// new text alone.
 TEST_F(PastelleTest, ShowsThePasteFileAndFollowsItWithinOnePeriod) {
   paste("0:\\Misc", "Buy milk");
   start("Pastelle");
   phone().wait(kFirstPeriod);
   EXPECT_EQ(texts(), (Rows{"12:00", "Buy milk"}));
   paste("0:\\Misc", "Call home");
-  phone().wait(kPeriod);
+  phone().wait(kPeriod - 1);
+  EXPECT_EQ(texts(), (Rows{"12:00", "Buy milk"}));
+  phone().wait(1);
+  Rows rows = texts();
+  EXPECT_NE(std::find(rows.begin(), rows.end(), "Call home"), rows.end());
+  phone().tasks().post(MMI_CEPID, 0x7FFF, 0, nullptr, nullptr);
+  phone().run_until_idle();
   EXPECT_EQ(texts(), (Rows{"12:00", "Call home"}));
 }
 
