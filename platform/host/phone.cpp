@@ -5,11 +5,11 @@
 #include <cstdio>
 
 #include "files/files.h"
-#include "input.h"
+#include "input/input.h"
 #include "screen/screen.h"
 #include "state/phone_state.h"
-#include "tasks.h"
-#include "widgets.h"
+#include "tasks/tasks.h"
+#include "widgets/widgets.h"
 
 namespace sim {
 
@@ -45,6 +45,7 @@ std::optional<std::time_t> parse_clock(const std::string& text) {
 
 Phone::Phone(const PhoneOptions& options)
     : options_(options),
+      effects_(log_),
       heap_(options.heap),
       loader_(options.images),
       timers_(clock_or_default(options.clock)) {
@@ -53,9 +54,12 @@ Phone::Phone(const PhoneOptions& options)
   files_ = std::make_unique<Files>(options.drives);
   screen_ = std::make_unique<Screen>(options.width, options.height);
   input_ = std::make_unique<Input>(*this);
-  widgets_ = std::make_unique<Widgets>(*this);
   state_ = std::make_unique<PhoneState>();
   tasks_ = std::make_unique<Tasks>(*this);
+  widgets_ = std::make_unique<Widgets>(*this);
+  for (ImageResources* part : std::initializer_list<ImageResources*>{&heap_, &timers_, input_.get(), tasks_.get(),
+                                                                      files_.get()})
+    add_resources(*part);
   run_until_idle();
 }
 
@@ -124,34 +128,28 @@ bool Phone::request_release(const void* begin) {
 }
 
 void Phone::release_image(Image& image) {
-  std::vector<std::string> left;
-  auto begin = image.begin, end = image.end;
-  for (auto& [addr, block] : heap_.owned_by(image.id)) {
-    left.push_back((block.kind == BlockKind::WideString ? "wide string of " : "block of ") +
-                   std::to_string(block.size) + " bytes");
-    heap_.release(addr);
-  }
-  left.insert(left.end(), timers_.drop_owned(image.id, begin, end).size(), "timer");
-  for (auto& what : input_->drop_owned(begin, end)) left.push_back(what);
-  for (auto& what : tasks_->drop_owned(begin, end)) left.push_back(what);
-  for (auto& what : files_->drop_owned(image.id)) left.push_back(what);
-  for (const auto& what : left) log_.line("LEAK " + image.name + " " + what);
+  for (ImageResources* part : resources_)
+    for (const auto& what : part->release_owned(image)) log_.line("LEAK " + image.name + " " + what);
   loader_.unload(image);
   log_.line("END " + image.name);
 }
 
-bool Phone::start(const std::string& name, const char* file_path, std::string* error) {
+bool Phone::start(const std::string& name, const std::string& own_path, const std::optional<std::string>& file,
+                  std::string* error) {
   std::string why;
-  Image* image = loader_.load(name, service_table(), why);
+  Image* image = loader_.load(name, own_path, service_table(), why);
   if (!image) {
     if (error) *error = why;
     return false;
   }
   log_.line("START " + name);
-  std::string own = image->own_path;
-  std::string file = file_path ? file_path : "";
-  guarded([&] { call(image->main, own.c_str(), file_path ? file.c_str() : nullptr); });
-  run_until_idle();
+  int id = image->id;
+  tasks_->phone_job([this, id, file] {
+    Image* started = loader_.by_id(id);
+    if (!started || started->released) return;
+    std::string own = started->own_path;
+    call(started->main, own.c_str(), file ? file->c_str() : nullptr);
+  });
   return true;
 }
 
@@ -165,7 +163,6 @@ bool Phone::step() {
   }
   if (tasks_->redraw_pending()) {
     guarded([&] { tasks_->redraw_now(); });
-    widgets_->draw_overlay();
     return true;
   }
   if (tasks_->has_jobs()) {
@@ -202,27 +199,6 @@ void Phone::wait(uint64_t ticks) {
   }
   timers_.advance_to(target);
   run_until_idle();
-}
-
-void Phone::press(int key) {
-  input_->press(key);
-  run_until_idle();
-}
-
-void Phone::release(int key) {
-  input_->release(key);
-  run_until_idle();
-}
-
-void Phone::key(int key) {
-  press(key);
-  release(key);
-}
-
-void Phone::longpress(int key) {
-  press(key);
-  wait(Input::kLongPressTicks);
-  release(key);
 }
 
 }  // namespace sim

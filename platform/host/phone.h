@@ -1,6 +1,11 @@
 // The simulated phone: stands in for the firmware, keeping the service numbers, records, call
 // orders and results that the programs rely on. One phone is current at a time; the services
 // reach it through Phone::current().
+//
+// The phone is a hub: it owns the modules (each a folder with its conventions in its header and
+// its services in its *_services.cpp), runs the loop, and guards every call into a program so
+// that a fault abandons only that call. It is driven from outside through Controls (controls/),
+// never directly.
 #pragma once
 
 #include <csetjmp>
@@ -12,11 +17,13 @@
 #include <type_traits>
 #include <vector>
 
-#include "family.h"
-#include "heap.h"
-#include "loader.h"
+#include "cleanup.h"
+#include "effects/effects.h"
+#include "family/family.h"
+#include "heap/heap.h"
+#include "loader/loader.h"
 #include "log.h"
-#include "timers.h"
+#include "timers/timers.h"
 
 namespace sim {
 
@@ -51,6 +58,7 @@ class Phone {
 
   const PhoneOptions& options() const { return options_; }
   Log& log() { return log_; }
+  Effects& effects() { return effects_; }
   Heap& heap() { return heap_; }
   Loader& loader() { return loader_; }
   Timers& timers() { return timers_; }
@@ -61,18 +69,21 @@ class Phone {
   Widgets& widgets() { return *widgets_; }
   PhoneState& state() { return *state_; }
 
-  // --- driving the phone (the runner and the tests) -------------------------------------
-  // Starts NAME.so as the loader does; file_path is the phone path of the opened file.
-  // false with an error text when the program cannot be loaded.
-  bool start(const std::string& name, const char* file_path, std::string* error = nullptr);
+  // A part that holds programs' resources; asked, in the order of registration, to release what
+  // an image holds when it goes (cleanup.h).
+  void add_resources(ImageResources& part) { resources_.push_back(&part); }
+
+  // --- the loop ------------------------------------------------------------------------------
   // Runs until nothing is left to do now: messages, worker jobs, redraws, timers due.
   void run_until_idle();
   // Lets `ticks` pass, firing the timers on the way.
   void wait(uint64_t ticks);
-  void press(int key);
-  void release(int key);
-  void key(int key);        // press, then release
-  void longpress(int key);  // press, hold until one long press, release
+
+  // Loads a fresh image of host program `name` (own path empty: the default) and queues its main
+  // with `file` as a job of the loader, which runs outside any handler. false with an error text
+  // when the program cannot be loaded.
+  bool start(const std::string& name, const std::string& own_path, const std::optional<std::string>& file,
+             std::string* error = nullptr);
 
   bool faulted() const { return faulted_; }
   std::vector<std::string> faults() const { return log_.with("FAULT"); }
@@ -119,6 +130,8 @@ class Phone {
 
   // The service table every image is bound to, indexed by service number.
   static void* const* service_table();
+  // Whether the phone provides service `number` (a call of any other faults).
+  static bool provides(unsigned number);
 
  private:
   void enter(const void* code);
@@ -129,6 +142,7 @@ class Phone {
 
   PhoneOptions options_;
   Log log_;
+  Effects effects_;
   Heap heap_;
   Loader loader_;
   Timers timers_;
@@ -138,6 +152,7 @@ class Phone {
   std::unique_ptr<Tasks> tasks_;
   std::unique_ptr<Widgets> widgets_;
   std::unique_ptr<PhoneState> state_;
+  std::vector<ImageResources*> resources_;
   std::vector<int> entered_;
   std::vector<jmp_buf*> guards_;
   bool faulted_ = false;

@@ -26,20 +26,28 @@ void missing_service() {
   Phone::current().fault(text);
 }
 
-}  // namespace
-
-void* const* Phone::service_table() {
-  static void* table[0x10000];
-  static const bool filled = [] {
-#define SVC(num, ref, ret, name, params)                                                    \
-  table[num] = svc_##name != nullptr ? reinterpret_cast<void*>(&svc_##name)                 \
-                                     : reinterpret_cast<void*>(&missing_service<num>);
+struct Table {
+  void* entries[0x10000] = {};
+  bool provided[0x10000] = {};
+  Table() {
+#define SVC(num, ref, ret, name, params)                                                         \
+  entries[num] = svc_##name != nullptr ? reinterpret_cast<void*>(&svc_##name)                    \
+                                       : reinterpret_cast<void*>(&missing_service<num>);         \
+  provided[num] = svc_##name != nullptr;
 #include "../services/services.def"
 #undef SVC
-    return true;
-  }();
-  (void)filled;
-  return table;
+  }
+};
+
+Table& table() {
+  static Table t;
+  return t;
 }
+
+}  // namespace
+
+void* const* Phone::service_table() { return table().entries; }
+
+bool Phone::provides(unsigned number) { return number < 0x10000 && table().provided[number]; }
 
 }  // namespace sim

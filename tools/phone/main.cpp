@@ -2,25 +2,34 @@
 // waits and screenshots, printing what the programs do.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
 
+#include "controls/controls.h"
+#include "files/files.h"
 #include "phone.h"
 #include "script.h"
 
 namespace {
 
-void usage() {
-  std::cerr << "usage: phone --drives DIR [--family sgold|newsgold] [--screen 132x176|240x320]\n"
-               "             [--heap BYTES] [--clock \"YYYY-MM-DD HH:MM:SS\"] [--script FILE|-]\n"
-               "             [--images DIR]\n"
-               "--family: the phone family (default sgold, 132x176; newsgold has 240x320);\n"
-               "          --screen overrides the family's screen size\n"
-               "script commands:\n"
-            << runner::command_help();
+void usage(std::ostream& out) {
+  out << "usage: phone --drives DIR [--family sgold|newsgold] [--screen 132x176|240x320]\n"
+         "             [--heap BYTES] [--clock \"YYYY-MM-DD HH:MM:SS\"] [--script FILE|-]\n"
+         "             [--images DIR] [--log files] [--help]\n"
+         "--drives: folder of the drive folders 0 and 4 (1 and 2 if present)\n"
+         "--family: the phone family (default sgold, 132x176; newsgold has 240x320);\n"
+         "          --screen overrides the family's screen size\n"
+         "--heap: the phone's heap in bytes (8 MiB by default)\n"
+         "--clock: the date and time at boot (2009-06-15 12:00:00 by default)\n"
+         "--script: the script to play, - for standard input (the default)\n"
+         "--images: the folder of the programs' host images (the runner's own folder by default)\n"
+         "--log files: a FILE line for each file a program creates, writes or removes\n"
+         "script commands (one a line; a word beginning with # begins a comment):\n"
+      << runner::command_help();
 }
 
 std::string own_folder() {
@@ -38,10 +47,21 @@ int main(int argc, char** argv) {
   options.images = own_folder();
   std::string script = "-";
   std::optional<sim::ScreenSize> screen;
+  bool log_files = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    if (arg == "--help") {
+      usage(std::cout);
+      return 0;
+    }
+    static const char* const kOptions[] = {"--drives", "--screen", "--family", "--heap", "--clock", "--script",
+                                           "--images", "--log"};
+    if (std::find(std::begin(kOptions), std::end(kOptions), arg) == std::end(kOptions)) {
+      std::cerr << "phone: unknown option " << arg << " (phone --help lists them)\n";
+      return 2;
+    }
     if (i + 1 >= argc) {
-      usage();
+      std::cerr << "phone: " << arg << " needs a value\n";
       return 2;
     }
     std::string value = argv[++i];
@@ -81,22 +101,26 @@ int main(int argc, char** argv) {
       script = value;
     } else if (arg == "--images") {
       options.images = value;
-    } else {
-      usage();
-      return 2;
+    } else if (arg == "--log") {
+      if (value != "files") {
+        std::cerr << "phone: unknown log " << value << " (only files)\n";
+        return 2;
+      }
+      log_files = true;
     }
   }
   sim::ScreenSize size = screen ? *screen : sim::family_screen(options.family);
   options.width = size.width;
   options.height = size.height;
   if (options.drives.empty() || !std::filesystem::is_directory(options.drives)) {
-    std::cerr << "phone: --drives must name a folder of drives\n";
-    usage();
+    std::cerr << "phone: --drives must name a folder of drives (phone --help for more)\n";
     return 2;
   }
 
   sim::Phone phone(options);
   phone.log().set_sink([](const std::string& line) { std::cout << line << std::endl; });
+  if (log_files) phone.files().set_change_log([&phone](const std::string& line) { phone.log().line(line); });
+  sim::Controls controls(phone);
 
   std::ifstream file;
   std::istream* in = &std::cin;
@@ -108,6 +132,6 @@ int main(int argc, char** argv) {
     }
     in = &file;
   }
-  bool ok = runner::play(phone, *in, std::cout, std::cerr);
+  bool ok = runner::play(controls, *in, std::cout, std::cerr);
   return ok && !phone.faulted() ? 0 : 1;
 }

@@ -51,7 +51,7 @@ class ConvertixTest : public phonetest::PhoneTest {
  protected:
   void convert(const std::string& path) {
     if (!phone_) boot();
-    ASSERT_TRUE(phone().start("Convertix", path.c_str()));
+    ASSERT_TRUE(start("Convertix", path.c_str()));
   }
   void convert_png(const std::string& path, const std::string& png) {
     put_file(path, png);
@@ -175,7 +175,7 @@ TEST_F(ConvertixTest, UnloadsWhenDone) {
   convert_png("0:\\a.png", png_file(3, 3, repeat(kRed, 9)));
   EXPECT_TRUE(ended());
   boot();
-  ASSERT_TRUE(phone().start("Convertix", nullptr));
+  ASSERT_TRUE(start("Convertix"));
   EXPECT_TRUE(ended());
   EXPECT_EQ(messages(), std::vector<std::string>{});
 }
@@ -187,7 +187,7 @@ TEST_F(ConvertixTest, EverySuitePictureComesBackFromItsGpf) {
   ASSERT_GT(files.size(), 150u);
   auto truth = pictures::decode_independently(files);
   boot();
-  pictures::ImageProbe probe(phone());
+  pictures::ImageProbe probe(controls());
   const sim::Rgba background{1, 2, 3, 100};
   const uint16_t background565 = sim::rgb565(1, 2, 3);
   std::vector<std::string> wrong;

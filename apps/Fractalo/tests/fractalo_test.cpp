@@ -12,7 +12,7 @@ class FractaloTest : public phonetest::PhoneTest {
  protected:
   void SetUp() override {
     boot();
-    ASSERT_TRUE(phone().start("Fractalo", nullptr));
+    ASSERT_TRUE(start("Fractalo"));
   }
   // How the screen shows a pixel of the picture's format (3 bits red, 3 green, 2 blue).
   uint16_t shown(uint8_t rgb332) {
@@ -40,11 +40,11 @@ TEST_F(FractaloTest, FillsTheWholeScreen) { expect_screen("mandelbrot"); }
 
 TEST_F(FractaloTest, OtherKeysRedrawAndTheRedKeyCloses) {
   for (int key : {int('5'), UP_BUTTON, LEFT_SOFT}) {
-    phone().key(key);
-    phone().longpress(key);
+    controls().key(key);
+    controls().longpress(key);
   }
   expect_screen("mandelbrot");
-  phone().key(RED_BUTTON);
+  controls().key(RED_BUTTON);
   EXPECT_EQ(phone().log().with("END"), std::vector<std::string>{"END Fractalo"});
 }
 

@@ -15,20 +15,20 @@ class LookwiseTest : public phonetest::PhoneTest {
  protected:
   void start() {
     boot();
-    ASSERT_TRUE(phone().start("Lookwise", nullptr));
+    ASSERT_TRUE(PhoneTest::start("Lookwise"));
   }
   Rows rows() { return phone().screen().visible_texts(); }
   // Lists reset the highlight to the first item: move down `index` times and choose.
   void choose(int index) {
-    for (int i = 0; i < index; ++i) phone().key(DOWN_BUTTON);
-    phone().key(ENTER_BUTTON);
+    for (int i = 0; i < index; ++i) controls().key(DOWN_BUTTON);
+    controls().key(ENTER_BUTTON);
   }
   int messages(const std::string& text) {
     const auto& lines = phone().log().lines();
     return int(std::count(lines.begin(), lines.end(), "MSG 1 " + text));
   }
   // Waits until a message box has gone, so that only the list is on the screen.
-  void settle() { phone().wait(3 * 216); }
+  void settle() { controls().wait(3 * 216); }
   void scan(const std::string& bytes) {
     put_file("0:\\prog.elf", bytes);
     start();
@@ -67,25 +67,25 @@ TEST_F(LookwiseTest, LeftSoftKeyGoesUpWhateverIsHighlighted) {
   start();
   choose(0);
   choose(1);
-  phone().key(DOWN_BUTTON);
-  phone().key(LEFT_SOFT);
+  controls().key(DOWN_BUTTON);
+  controls().key(LEFT_SOFT);
   EXPECT_EQ(rows(), (Rows{"..", "a"}));
-  phone().key(LEFT_SOFT);
+  controls().key(LEFT_SOFT);
   EXPECT_EQ(rows(), (Rows{"0:", "4:"}));
-  phone().key(LEFT_SOFT);  // nothing to do on the drive list
+  controls().key(LEFT_SOFT);  // nothing to do on the drive list
   EXPECT_EQ(rows(), (Rows{"0:", "4:"}));
 }
 
 TEST_F(LookwiseTest, UpAndDownWrapAround) {
   put_file("4:\\card.txt", "x");
   start();
-  phone().key(UP_BUTTON);  // from the first item to the last: 4:
-  phone().key(ENTER_BUTTON);
+  controls().key(UP_BUTTON);  // from the first item to the last: 4:
+  controls().key(ENTER_BUTTON);
   EXPECT_EQ(rows(), (Rows{"..", "card.txt"}));
-  phone().key(LEFT_SOFT);
-  phone().key(UP_BUTTON);
-  phone().key(DOWN_BUTTON);  // from the last item back to the first: 0:
-  phone().key(ENTER_BUTTON);
+  controls().key(LEFT_SOFT);
+  controls().key(UP_BUTTON);
+  controls().key(DOWN_BUTTON);  // from the last item back to the first: 0:
+  controls().key(ENTER_BUTTON);
   EXPECT_EQ(rows(), (Rows{".."}));
 }
 
@@ -100,7 +100,7 @@ TEST_F(LookwiseTest, FullListKeeps128ItemsAndTheLastEntryInTheLastSlot) {
   choose(1);
   EXPECT_EQ(messages("Menu items overflow!"), 4) << "at the 128th item and each of the three after it";
   settle();
-  phone().key(UP_BUTTON);  // the last item
+  controls().key(UP_BUTTON);  // the last item
   EXPECT_EQ(rows(), (Rows{"f120", "f121", "f122", "f123", "f124", "f125", "f129"}));
 }
 
@@ -111,7 +111,7 @@ TEST_F(LookwiseTest, FolderListingLooksRight) {
   start();
   choose(0);
   choose(1);
-  phone().key(DOWN_BUTTON);
+  controls().key(DOWN_BUTTON);
   expect_screen("folder_listing");
 }
 
@@ -127,13 +127,13 @@ TEST_F(LookwiseTest, RefusesAFolderWhosePathWouldNotFit) {
   EXPECT_EQ(messages("Path too long!"), 1);
   settle();
   EXPECT_EQ(rows(), (Rows{"..", std::string(200, 'f').substr(0, 25)})) << "the listing stays";
-  phone().key(LEFT_SOFT);
+  controls().key(LEFT_SOFT);
   EXPECT_EQ(rows(), (Rows{"..", std::string(200, 'e').substr(0, 25)}));
 }
 
 TEST_F(LookwiseTest, CloseKeyEndsTheProgram) {
   start();
-  phone().key(RED_BUTTON);
+  controls().key(RED_BUTTON);
   const auto& lines = phone().log().lines();
   EXPECT_NE(std::find(lines.begin(), lines.end(), "END Lookwise"), lines.end());
 }
@@ -151,7 +151,7 @@ TEST_P(LookwiseScan, ListsTheServicesOfAProgram) {
   EXPECT_EQ(rows(), GetParam().rows);
   EXPECT_EQ(messages("Not elf!"), 0);
   // The left soft key leads back to the drive list.
-  phone().key(LEFT_SOFT);
+  controls().key(LEFT_SOFT);
   EXPECT_EQ(rows(), (Rows{"0:", "4:"}));
 }
 
@@ -193,7 +193,7 @@ TEST_F(LookwiseTest, KeepsTheFirst128DistinctNumbers) {
   for (int n = 0x201; n <= 0x281; ++n) code += std::string{char(n & 0xFF), char(n >> 8), 0, char(0xEF)};
   scan(elf_with(code));
   settle();
-  phone().key(UP_BUTTON);  // the last line
+  controls().key(UP_BUTTON);  // the last line
   Rows last = rows();
   ASSERT_FALSE(last.empty());
   EXPECT_EQ(last.back().substr(0, 4), "280:");
@@ -202,9 +202,9 @@ TEST_F(LookwiseTest, KeepsTheFirst128DistinctNumbers) {
 TEST_F(LookwiseTest, EmptyScanResultIgnoresItemKeys) {
   scan(elf_with("no calls here"));
   EXPECT_EQ(rows(), Rows{});
-  for (int key : {UP_BUTTON, ENTER_BUTTON, RIGHT_SOFT, DOWN_BUTTON, ENTER_BUTTON}) phone().key(key);
+  for (int key : {UP_BUTTON, ENTER_BUTTON, RIGHT_SOFT, DOWN_BUTTON, ENTER_BUTTON}) controls().key(key);
   EXPECT_EQ(rows(), Rows{});
-  phone().key(LEFT_SOFT);
+  controls().key(LEFT_SOFT);
   EXPECT_EQ(rows(), (Rows{"0:", "4:"}));
 }
 

@@ -4,10 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "idle.h"
+#include "screens/idle_screen.h"
 #include "pastelle_fixture.h"
-#include "state/reconfig.h"
-#include "tasks.h"
+#include "tasks/tasks.h"
 
 namespace {
 
@@ -22,9 +21,9 @@ TEST_F(HooksTogether, BothDrawAndTheLastHookedDrawsLast) {
   set(kTrickleFile, "X General", "20");
   set(kTrickleFile, "Y General", "116");
   set(kTrickleFile, "Y Last session", "70");
-  ASSERT_TRUE(sim::send_reconfig(phone(), kTrickleFile));
+  ASSERT_TRUE(controls().reconfig(kTrickleFile));
   start("Pastelle");
-  phone().wait(1000);
+  controls().wait(1000);
   // Pastelle repaints its box after Trickle has drawn: the count beneath it is gone.
   EXPECT_EQ(texts(), (Rows{"12:00", "0 b", "0.00 hrn", "Buy milk"}));
   expect_screen("trickle_and_pastelle");
@@ -35,9 +34,9 @@ TEST_F(HooksTogether, ReconfigurationReachesTheHooksFurtherDown) {
   paste("4:\\Notes", "new folder");
   start("Pastelle");
   start("Trickle");  // Trickle's handler now comes first; it reloads on every such message
-  phone().wait(kFirstPeriod);
+  controls().wait(kFirstPeriod);
   set(kPastelleFile, "Dir of \"paste.tmo\"", "4:\\Notes");
-  ASSERT_TRUE(sim::send_reconfig(phone(), kPastelleFile));
+  ASSERT_TRUE(controls().reconfig(kPastelleFile));
   Rows rows = texts();
   EXPECT_NE(std::find(rows.begin(), rows.end(), "new folder"), rows.end());
 }
@@ -45,8 +44,8 @@ TEST_F(HooksTogether, ReconfigurationReachesTheHooksFurtherDown) {
 TEST_F(HooksTogether, SwitchingOffClosesTheIdleScreenBeforeEachImageIsReleased) {
   start("Trickle");
   start("Pastelle");
-  phone().wait(1000);
-  sim::switch_off(phone());
+  controls().wait(1000);
+  controls().switch_off();
   const Rows& log = phone().log().lines();
   auto closed = std::find(log.begin(), log.end(), "IDLE closed");
   auto trickle = std::find(log.begin(), log.end(), "END Trickle");

@@ -9,7 +9,6 @@
 #include "../settings.h"
 #include "block.h"
 #include "pastelle_fixture.h"
-#include "state/reconfig.h"
 
 // The defaults as the program carries them.
 DEFINE_CONFIG(pastelle_config, PASTELLE_CONFIG);
@@ -46,16 +45,16 @@ TEST_F(PastelleTest, CreatesItsSettingsFileWithTheCompiledBlock) {
 TEST_F(PastelleTest, ShowsThePasteFileAndFollowsItWithinOnePeriod) {
   paste("0:\\Misc", "Buy milk");
   start("Pastelle");
-  phone().wait(kFirstPeriod);
+  controls().wait(kFirstPeriod);
   EXPECT_EQ(texts(), (Rows{"12:00", "Buy milk"}));
   paste("0:\\Misc", "Call home");
-  phone().wait(kPeriod);
+  controls().wait(kPeriod);
   EXPECT_EQ(texts(), (Rows{"12:00", "Call home"}));
 }
 
 TEST_F(PastelleTest, AMissingFileShowsNothingAndSaysNothing) {
   start("Pastelle");
-  phone().wait(kFirstPeriod + kPeriod);
+  controls().wait(kFirstPeriod + kPeriod);
   EXPECT_EQ(texts(), Rows{"12:00"});
   EXPECT_EQ(phone().log().with("MSG"), Rows{});
 }
@@ -77,13 +76,13 @@ TEST_F(PastelleTest, TakesNoMoreThanTheFileHolds) {
     phone_.reset();
     paste_raw("0:\\Misc", c.length, c.text);
     start("Pastelle");
-    phone().wait(kFirstPeriod);
+    controls().wait(kFirstPeriod);
     EXPECT_EQ(texts(), c.shown);
   }
   put_file("0:\\Misc\\paste.tmo", "\x05");  // not even a length
   phone_.reset();
   start("Pastelle");
-  phone().wait(kFirstPeriod);
+  controls().wait(kFirstPeriod);
   EXPECT_EQ(texts(), Rows{"12:00"});
 }
 
@@ -105,9 +104,9 @@ TEST_F(PastelleTest, ReloadsWhenTheMessageNamesItsFileInAnyLetterCase) {
     paste("0:\\Misc", "old folder");
     paste("4:\\Notes", "new folder");
     start("Pastelle");
-    phone().wait(kFirstPeriod);
+    controls().wait(kFirstPeriod);
     set(kPastelleFile, "Dir of \"paste.tmo\"", "4:\\Notes");
-    ASSERT_TRUE(sim::send_reconfig(phone(), c.path));
+    ASSERT_TRUE(controls().reconfig(c.path));
     EXPECT_EQ(texts(), (Rows{"12:00", c.reloads ? "new folder" : "old folder"}));
   }
 }
@@ -116,10 +115,10 @@ TEST_F(PastelleTest, ARefreshPeriodOfZeroIsOneTick) {
   settings({{"Refresh time, 1/10 sec", "0"}});
   paste("0:\\Misc", "quick");
   start("Pastelle");
-  phone().wait(kFirstPeriod);
+  controls().wait(kFirstPeriod);
   ASSERT_TRUE(phone().timers().next_due());
   EXPECT_EQ(*phone().timers().next_due(), phone().timers().now() + 1);
-  phone().wait(10);
+  controls().wait(10);
   EXPECT_EQ(texts(), (Rows{"12:00", "quick"}));
 }
 

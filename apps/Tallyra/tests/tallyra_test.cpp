@@ -9,7 +9,7 @@
 
 #include "phone_fixture.h"
 #include "screen/screen.h"
-#include "tasks.h"
+#include "tasks/tasks.h"
 
 namespace {
 
@@ -28,12 +28,8 @@ std::ostream& operator<<(std::ostream& out, const Display& d) {
 class TallyraTest : public phonetest::PhoneTest {
  protected:
   void start(sim::Family family = sim::Family::sgold) {
-    sim::PhoneOptions options;
-    options.family = family;
-    options.width = sim::family_screen(family).width;
-    options.height = sim::family_screen(family).height;
-    boot(options);
-    ASSERT_TRUE(phone().start("Tallyra", nullptr));
+    boot(family);
+    ASSERT_TRUE(PhoneTest::start("Tallyra"));
   }
 
   // Keys by the character on their legend: digits, "." point, "+ - * /" the joystick, "=" the
@@ -43,11 +39,11 @@ class TallyraTest : public phonetest::PhoneTest {
     for (size_t i = 0; i < keys.size(); ++i) {
       char c = keys[i];
       if (c == 'F')
-        phone().longpress(keys[++i]);
+        controls().longpress(keys[++i]);
       else if (c == 'C')
-        phone().longpress(LEFT_SOFT);
+        controls().longpress(LEFT_SOFT);
       else
-        phone().key(key_of(c));
+        controls().key(key_of(c));
     }
   }
 
@@ -87,7 +83,7 @@ class TallyraTest : public phonetest::PhoneTest {
   }
 
   void close() {
-    phone().longpress(RIGHT_SOFT);
+    controls().longpress(RIGHT_SOFT);
     EXPECT_FALSE(running());
   }
 };
@@ -266,7 +262,7 @@ TEST_F(TallyraTest, NoMemoryForTheBufferShowsAMessageAndUnloads) {
   sim::PhoneOptions options;
   boot(options);
   phone().heap().fail_next();
-  ASSERT_TRUE(phone().start("Tallyra", nullptr));
+  ASSERT_TRUE(PhoneTest::start("Tallyra"));
   EXPECT_EQ(phone().log().with("MSG"), Texts{"MSG 1 NoMemory"});
   EXPECT_FALSE(running());
   EXPECT_EQ(phone().log().with("END"), Texts{"END Tallyra"});

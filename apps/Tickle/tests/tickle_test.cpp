@@ -16,13 +16,13 @@ class TickleTest : public phonetest::PhoneTest {
   // The phone's clock starts at 12:00:00, second 0.
   void SetUp() override {
     boot();
-    ASSERT_TRUE(phone().start("Tickle", nullptr));
+    ASSERT_TRUE(start("Tickle"));
   }
 
   // Top-left corner of the text's ink (palette colour 4) in the next frame. The text keeps its
   // width and its first glyph, so the ink stands at a fixed offset from the text's box.
   std::pair<int, int> next_frame() {
-    phone().wait(kFrame);
+    controls().wait(kFrame);
     uint16_t green = sim::rgb565(0, 255, 0);
     sim::Screen& s = phone().screen();
     int left = INT_MAX, top = INT_MAX;
@@ -60,9 +60,9 @@ TEST_F(TickleTest, StartsFromTheSecondAndBouncesOffTheEdges) {
 }
 
 TEST_F(TickleTest, OtherKeysLeaveItRunning) {
-  phone().key('5');
-  phone().longpress(RED_BUTTON - 1);
-  phone().key(LEFT_SOFT);
+  controls().key('5');
+  controls().longpress(RED_BUTTON - 1);
+  controls().key(LEFT_SOFT);
   next_frame();
   EXPECT_TRUE(running());
 }
@@ -70,15 +70,15 @@ TEST_F(TickleTest, OtherKeysLeaveItRunning) {
 // Closing between two frames: the armed timer goes with the program.
 TEST_F(TickleTest, RightSoftKeyCloses) {
   next_frame();
-  phone().wait(kFrame / 2);
-  phone().key(RIGHT_SOFT);
+  controls().wait(kFrame / 2);
+  controls().key(RIGHT_SOFT);
   EXPECT_FALSE(running());
 }
 
 TEST_F(TickleTest, RedKeyCloses) {
-  phone().key(RED_BUTTON);
+  controls().key(RED_BUTTON);
   EXPECT_FALSE(running());
-  phone().wait(5 * kFrame);
+  controls().wait(5 * kFrame);
 }
 
 }  // namespace

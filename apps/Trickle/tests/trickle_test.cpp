@@ -10,12 +10,12 @@
 #include "../settings.h"
 #include "block.h"
 #include "files/files.h"
-#include "idle.h"
+#include "screens/idle_screen.h"
+#include "screens/stand_in_app.h"
 #include "phone_fixture.h"
 #include "screen/screen.h"
 #include "state/phone_state.h"
-#include "state/reconfig.h"
-#include "tasks.h"
+#include "tasks/tasks.h"
 
 // The defaults as the program carries them.
 DEFINE_CONFIG(trickle_config, TRICKLE_CONFIG);
@@ -46,13 +46,10 @@ class TrickleTest : public phonetest::PhoneTest {
       ASSERT_TRUE(bcfg::set_in_file(host_path(kDisk4File), name, value, error)) << error;
     }
   }
-  void start() {
-    if (!phone_) boot();
-    ASSERT_TRUE(phone().start("Trickle", nullptr));
-  }
+  void start() { ASSERT_TRUE(PhoneTest::start("Trickle")); }
   sim::GprsState& gprs() { return phone().state().gprs; }
   // The first refresh, or the next one.
-  void refresh(int ticks = kPeriod) { phone().wait(uint64_t(ticks)); }
+  void refresh(int ticks = kPeriod) { controls().wait(uint64_t(ticks)); }
   // A message for the idle screen that no program knows: the hooks draw after it.
   void poke() {
     phone().tasks().post(MMI_CEPID, 0x7FFF, 0, nullptr, nullptr);
@@ -178,7 +175,7 @@ TEST_F(TrickleTest, DrawsOnlyOverTheVisibleIdleScreen) {
 
   // During a screensaver, or with GPRS switched off, nothing is drawn but the figures are kept
   // up to date: the next message after it shows them.
-  for (bool* condition : {&phone().state().screensaver, &gprs().enabled}) {
+  for (bool* condition : {&phone().state().modes.screensaver, &gprs().enabled}) {
     SCOPED_TRACE(condition == &gprs().enabled ? "GPRS off" : "screensaver");
     *condition = !*condition;
     gprs().moved += 1024;
@@ -197,7 +194,7 @@ TEST_F(TrickleTest, ReloadsOnEveryReconfigurationMessage) {
   refresh(kFirstPeriod);
   std::string error;
   ASSERT_TRUE(bcfg::set_in_file(host_path(kDisk4File), "Monetary unit", "EUR", error)) << error;
-  ASSERT_TRUE(sim::send_reconfig(phone(), "0:\\ZBin\\etc\\Another.bcfg"));  // no comparison here
+  ASSERT_TRUE(controls().reconfig("0:\\ZBin\\etc\\Another.bcfg"));  // no comparison here
   refresh(kFirstPeriod);  // the refresh starts over
   EXPECT_TRUE(drawn("0.00 EUR"));
 }
@@ -205,7 +202,7 @@ TEST_F(TrickleTest, ReloadsOnEveryReconfigurationMessage) {
 TEST_F(TrickleTest, SwitchingOffClosesTheIdleScreenThenReleasesTrickle) {
   start();
   refresh(kFirstPeriod);
-  sim::switch_off(phone());
+  controls().switch_off();
   const Rows& log = phone().log().lines();
   auto closed = std::find(log.begin(), log.end(), "IDLE closed");
   auto ended = std::find(log.begin(), log.end(), "END Trickle");

@@ -6,6 +6,9 @@
 
 namespace sim {
 
+// The confirm picture a soft key labelled LGP_CONFIRM_PICTURE shows.
+constexpr int PICTURE_CONFIRM = 1000;
+
 // nullptr for a number the firmware has no picture of.
 const Picture* builtin_picture(int number);
 

@@ -86,8 +86,9 @@ class Screen {
   // that paints a whole area by other means (pictures) calls it too.
   void covered(int x1, int y1, int x2, int y2);
 
-  // Writes the screen as an 8-bit RGB PNG; false on an I/O error.
-  bool write_png(const std::string& path) const;
+  // Writes the screen as an 8-bit RGB PNG, each pixel a square of scale x scale (sharp, for a
+  // person to look at); false on an I/O error or a scale outside 1..16.
+  bool write_png(const std::string& path, int scale = 1) const;
 
  private:
   struct TextRecord {

@@ -4,7 +4,7 @@
 #include "phone_fixture.h"
 #include "screen/screen.h"
 #include "svc.h"
-#include "widgets.h"
+#include "widgets/widgets.h"
 
 namespace {
 
@@ -12,19 +12,19 @@ class MessageBox : public phonetest::PhoneTest {};
 
 TEST_F(MessageBox, IsLoggedShownForTwoSecondsAndLeavesKeysToTheScreen) {
   sim::Phone& phone = boot();
-  ASSERT_TRUE(phone.start("Lookwise", nullptr));
+  ASSERT_TRUE(start("Lookwise"));
   phone.guarded([] { svc_ShowMSG(1, "\xCF\xF0\xE8\xE2\xE5\xF2"); });  // "Привет" in code page 1251
   phone.run_until_idle();
   EXPECT_EQ(phone.log().with("MSG"), std::vector<std::string>{"MSG 1 Привет"});
   auto texts = phone.screen().visible_texts();
   EXPECT_NE(std::find(texts.begin(), texts.end(), "Привет"), texts.end());
 
-  phone.key(ENTER_BUTTON);  // the browser opens drive 0: beneath the box
-  EXPECT_TRUE(phone.widgets().message_shown());
-  phone.wait(sim::Widgets::kMessageTicks - 1);
-  EXPECT_TRUE(phone.widgets().message_shown());
-  phone.wait(1);
-  EXPECT_FALSE(phone.widgets().message_shown());
+  controls().key(ENTER_BUTTON);  // the browser opens drive 0: beneath the box
+  EXPECT_TRUE(phone.widgets().message_box().shown());
+  controls().wait(sim::MessageBox::kShowTicks - 1);
+  EXPECT_TRUE(phone.widgets().message_box().shown());
+  controls().wait(1);
+  EXPECT_FALSE(phone.widgets().message_box().shown());
   EXPECT_EQ(phone.screen().visible_texts(), std::vector<std::string>{".."});
 }
 

@@ -12,7 +12,7 @@ class Runner : public phonetest::PhoneTest {
     std::istringstream in(script);
     out_.str("");
     err_.str("");
-    return runner::play(phone(), in, out_, err_);
+    return runner::play(controls(), in, out_, err_);
   }
   std::ostringstream out_, err_;
 };
