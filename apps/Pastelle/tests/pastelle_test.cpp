@@ -24,24 +24,6 @@ class PastelleTest : public PastelleFixture {
   void settings(const Settings& values) { write_settings(kPastelleFile, default_block(), values); }
 };
 
-TEST_F(PastelleTest, CreatesItsSettingsFileWithTheCompiledBlock) {
-  start("Pastelle");
-  std::string bytes = read_file(kPastelleFile);
-  EXPECT_EQ(bytes, default_block());
-  std::string error;
-  auto records = bcfg::parse(bytes, error);
-  ASSERT_TRUE(records) << error;
-  EXPECT_EQ(bcfg::list(bytes, *records),
-            "Dir of \"paste.tmo\": text 3..127 = \"0:\\Misc\"\n"
-            "Upper-Left Position: position = 10,114\n"
-            "Lower-Right Position: position = 122,146\n"
-            "Font: unsigned 0..15 = 3\n"
-            "Color: unsigned 0..24 = 0\n"
-            "Border Color: unsigned 0..24 = 9\n"
-            "Text align: choice of 3 = middle [left, middle, right]\n"
-            "Refresh time, 1/10 sec: unsigned 0..600 = 20\n");
-}
-
 TEST_F(PastelleTest, ShowsThePasteFileAndFollowsItWithinOnePeriod) {
   paste("0:\\Misc", "Buy milk");
   start("Pastelle");

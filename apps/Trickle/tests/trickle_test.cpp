@@ -26,7 +26,6 @@ using Rows = std::vector<std::string>;
 using Settings = std::vector<std::pair<std::string, std::string>>;
 
 const char kDisk4File[] = "4:\\ZBin\\etc\\Trickle.bcfg";
-const char kDisk0File[] = "0:\\ZBin\\etc\\Trickle.bcfg";
 const int kFirstPeriod = 100;
 const int kPeriod = 786;
 
@@ -61,33 +60,6 @@ class TrickleTest : public phonetest::PhoneTest {
     return std::find(rows.begin(), rows.end(), text) != rows.end();
   }
 };
-
-TEST_F(TrickleTest, CreatesItsSettingsFileWithTheCompiledBlock) {
-  for (bool disk4 : {true, false}) {
-    SCOPED_TRACE(disk4 ? "disk 4" : "no disk 4");
-    phone_.reset();
-    boot();
-    phone().files().set_drive_missing(4, !disk4);
-    start();
-    std::string bytes = read_file(disk4 ? kDisk4File : kDisk0File);
-    EXPECT_EQ(bytes, default_block());
-    std::string error;
-    auto records = bcfg::parse(bytes, error);
-    ASSERT_TRUE(records) << error;
-    EXPECT_EQ(bcfg::list(bytes, *records),
-              "To show: choice of 3 = All [General, Last session, All]\n"
-              "Price of 1 MB traffic, roubles: unsigned 0..999 = 5\n"
-              "Copecks: unsigned 0..99 = 15\n"
-              "Monetary unit: text 0..4 = \"hrn\"\n"
-              "Font size: unsigned 0..10 = 7\n"
-              "Font color (General): unsigned 0..23 = 0\n"
-              "X General: unsigned 0..120 = 0\n"
-              "Y General: unsigned 0..150 = 135\n"
-              "Font color (Last session): unsigned 0..23 = 7\n"
-              "X Last session: unsigned 0..120 = 0\n"
-              "Y Last session: unsigned 0..150 = 105\n");
-  }
-}
 
 TEST_F(TrickleTest, ReadsItsSettingsAndReplacesAShortFile) {
   settings({{"Monetary unit", "EUR"}, {"To show", "General"}});

@@ -58,8 +58,10 @@ bool Controls::reconfig(const std::string& path) { return send_reconfig(phone_, 
 
 void Controls::switch_off() {
   Tasks& tasks = phone_.tasks();
-  tasks.phone_job([&tasks] { tasks.close_all(); });
-  phone_.run_until_idle();
+  for (bool more = true; more;) {
+    tasks.phone_job([&] { more = tasks.close_top(); });
+    phone_.run_until_idle();
+  }
 }
 
 std::vector<std::string> Controls::texts() const { return phone_.screen().visible_texts(); }

@@ -80,7 +80,8 @@ class Screen {
   int symbol_width(char16_t c, int font) const;
   // The texts visible now, one per DrawString, sorted by top then left, as UTF-8 without colour
   // escapes and pictograms, line breaks as spaces. A text is dropped once later drawing has
-  // covered its box entirely, by one operation or several.
+  // covered the lines it painted entirely (not the rest of its box), by one operation or several:
+  // a picture, a fill, the idle screen's canvas.
   std::vector<std::string> visible_texts() const;
   // Tells the text records that this rectangle was painted opaquely. fill() calls it; drawing
   // that paints a whole area by other means (pictures) calls it too.

@@ -306,16 +306,17 @@ void Tasks::run_next_job() {
   close_marked();
 }
 
-void Tasks::close_all() {
-  for (;;) {
-    auto* top = static_cast<CSM_RAM*>(queue_.csm.last);
-    if (!top || top == queue_.csm.first) return;
-    // A close handler that faults is abandoned; the CSM goes all the same.
-    if (!phone_.guarded([&] { close_csm(top); }) && find_csm(top->id) == top) {
-      unlink(top);
-      phone_.heap().release(top);
-    }
+bool Tasks::close_top() {
+  auto* top = static_cast<CSM_RAM*>(queue_.csm.last);
+  if (!top || top == queue_.csm.first) return false;
+  // A close handler that faults is abandoned; the CSM goes all the same.
+  if (!phone_.guarded([&] { close_csm(top); }) && find_csm(top->id) == top) {
+    closing_ = nullptr;
+    queue_.current_msg_processing_csm = nullptr;
+    unlink(top);
+    phone_.heap().release(top);
   }
+  return true;
 }
 
 bool Tasks::unlock() {

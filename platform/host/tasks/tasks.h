@@ -98,8 +98,9 @@ class Tasks : public ImageResources {
   std::vector<CSM_RAM*> csms() const;  // bottom first
   int idle_csm_id() const { return root_.idle_id; }
   std::string csm_name(const CSM_RAM* csm) const;
-  // Closes every CSM but the phone's root, from the top of the queue down (switching off).
-  void close_all();
+  // Closes the top CSM of the queue unless it is the phone's root (switching off closes them one
+  // after the other, each program's jobs run in between); false when none is left.
+  bool close_top();
   // What an image leaves behind in the queue (CSMs, GUIs, jobs whose code lies in it); dropped.
   std::vector<std::string> release_owned(const Image& image) override;
 

@@ -97,6 +97,22 @@ TEST_F(Lifecycle, UnknownProgramDoesNotStart) {
   EXPECT_NE(error.find("NoSuchProgram"), std::string::npos);
 }
 
+// Every CSM closes from the top of the queue down, the idle screen's after the programs above it,
+// so no handler runs into a released image.
+TEST_F(Lifecycle, SwitchingOffClosesEveryProgramFromTheTopDown) {
+  sim::Phone& phone = boot();
+  ASSERT_TRUE(start("Probe", "daemon"));
+  ASSERT_TRUE(start("Probe"));
+  ASSERT_TRUE(start("Probe"));
+  ASSERT_EQ(phone.tasks().csms().size(), 5u);
+  phone.log().clear();
+  controls().switch_off();
+  EXPECT_EQ(phone.log().lines(), (std::vector<std::string>{"END Probe", "END Probe", "IDLE closed", "END Probe"}));
+  EXPECT_EQ(phone.tasks().csms().size(), 1u) << "the phone's root CSM alone";
+  EXPECT_EQ(phone.tasks().top_gui(), nullptr);
+  for (const auto& image : phone.loader().images()) EXPECT_TRUE(image->released);
+}
+
 class LeftBehind : public PhoneTest {
  protected:
   std::vector<std::string> run_and_close(const char* mode) {

@@ -51,6 +51,8 @@ void MessageBox::show(int mode, const std::u16string& text) {
       if (items[i].kind == TextItem::kGlyph || items[i].kind == TextItem::kPictogram) shown.push_back(items[i].code);
     lines_.push_back(shown);
   }
+  // A text that ends in a line break has no empty line to scroll to.
+  while (lines_.size() > 1 && lines_.back().empty()) lines_.pop_back();
   if (lines_.empty()) lines_.push_back(u"");
   first_ = 0;
   schedule_step();
