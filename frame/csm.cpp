@@ -54,7 +54,7 @@ static int maincsm_onmessage(CSM_RAM* data, GBS_MSG* msg) {
 
 static void maincsm_onclose(CSM_RAM* data) {
   if (app.csm_close) app.csm_close(data);
-  SUBPROC(reinterpret_cast<void*>(ElfKiller));
+  if (!app.resident) SUBPROC(reinterpret_cast<void*>(ElfKiller));
 }
 
 CSM_DESC MAINCSM = {

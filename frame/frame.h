@@ -20,8 +20,11 @@ struct APP_DESC {
   int (*message)(CSM_RAM* csm, GBS_MSG* msg);
   void (*csm_close)(CSM_RAM* csm);
   void (*unload)(void);  // frees what must outlive the CSM, just before the image goes
+  // 1: closing the CSM leaves the program loaded (a resident program opening its screen on
+  // demand); it unloads itself with ElfKiller.
+  int resident;
 };
-FW_LAYOUT(APP_DESC, 44);
+FW_LAYOUT(APP_DESC, 48);
 
 #define CANVAS_FIXED 0
 #define CANVAS_SCREEN 1  // right and bottom edges from ScreenW and ScreenH

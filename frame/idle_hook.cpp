@@ -1,6 +1,7 @@
 #include "idle_hook.h"
 
 CSM_DESC icsmd;
+const CSM_DESC* oldicsmd;
 int (*old_icsm_onMessage)(CSM_RAM*, GBS_MSG*);
 void (*old_icsm_onClose)(CSM_RAM*);
 GBSTMR mytmr;
@@ -11,9 +12,12 @@ GBSTMR mytmr;
 static int refresh_msg;
 static int refresh_period;
 
+static CSM_RAM* IdleCSM(void) { return FindCSMbyID(CSM_root()->idle_id); }
+
 void InstallIdleHook(int (*onmessage)(CSM_RAM*, GBS_MSG*), void (*onclose)(CSM_RAM*)) {
   LockSched();
-  CSM_RAM* idle = FindCSMbyID(CSM_root()->idle_id);
+  CSM_RAM* idle = IdleCSM();
+  oldicsmd = idle->constr;
   memcpy(&icsmd, idle->constr, IDLE_DESC_COPY);
   old_icsm_onMessage = icsmd.onMessage;
   icsmd.onMessage = onmessage;
@@ -22,6 +26,17 @@ void InstallIdleHook(int (*onmessage)(CSM_RAM*, GBS_MSG*), void (*onclose)(CSM_R
     icsmd.onClose = onclose;
   }
   idle->constr = &icsmd;
+  UnlockSched();
+}
+
+int IdleHookOnTop(void) {
+  CSM_RAM* idle = IdleCSM();
+  return idle && idle->constr == &icsmd;
+}
+
+void RemoveIdleHook(void) {
+  LockSched();
+  if (IdleHookOnTop()) IdleCSM()->constr = oldicsmd;
   UnlockSched();
 }
 

@@ -7,12 +7,19 @@
 #include "frame.h"
 
 extern CSM_DESC icsmd;
+extern const CSM_DESC* oldicsmd;  // the idle CSM's descriptor before the patch
 extern int (*old_icsm_onMessage)(CSM_RAM*, GBS_MSG*);
 extern void (*old_icsm_onClose)(CSM_RAM*);
 extern GBSTMR mytmr;
 
 // Patches the idle CSM. onclose may be null: the program then stays until the phone is off.
 void InstallIdleHook(int (*onmessage)(CSM_RAM*, GBS_MSG*), void (*onclose)(CSM_RAM*));
+
+// 1 while the idle CSM points at this program's copy: no hook installed later holds its handlers.
+int IdleHookOnTop(void);
+// Points the idle CSM back at the descriptor it had before the patch, for a program that leaves
+// while the phone runs on; only when IdleHookOnTop.
+void RemoveIdleHook(void);
 
 // The refresh loop: after `first` ticks, and then every period, `msg` is sent to the interface
 // task. A period below 1 tick counts as 1, so that a zero from a settings file cannot spin.

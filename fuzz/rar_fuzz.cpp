@@ -1,6 +1,8 @@
 // Fuzz target over Unrollo's archive walk and decoders: the program runs on the input as its
 // archive, over a file system in memory, with AddressSanitizer and UndefinedBehaviorSanitizer.
 #include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -61,6 +63,8 @@ int lseek(int fd, unsigned int offset, unsigned int origin, unsigned int*, unsig
 }
 
 int mkdir(const char*, unsigned int*) { return 0; }
+int unlink(const char*, unsigned int*) { return 0; }
+int GetFreeFlexSpace(int, unsigned int*) { return 0x10000000; }
 
 // The windows are kept from run to run: mapping megabytes anew each time would cost more than
 // the run. Their ends are guarded all the same.
@@ -94,6 +98,17 @@ void* memcpy(void* dst, const void* src, size_t n) { return std::memcpy(dst, src
 void* memset(void* p, int c, size_t n) { return std::memset(p, c, n); }
 char* strcpy(char* dst, const char* src) { return std::strcpy(dst, src); }
 size_t strlen(const char* s) { return std::strlen(s); }
+int sprintf(char* buf, const char* fmt, ...) {
+  va_list args;
+  va_start(args, fmt);
+  int n = std::vsprintf(buf, fmt, args);
+  va_end(args);
+  return n;
+}
+int ShowMSG(int, const char* text) {
+  if (std::strlen(text) > 200) std::abort();  // one short message
+  return 0;
+}
 
 void SUBPROC(void* proc, ...) { unload = reinterpret_cast<void (*)(void)>(proc); }
 

@@ -7,7 +7,14 @@
 #define MARK_SIZE 7
 #define METHOD_STORE 0x30
 #define FLAG_SOLID 0x10
-#define FLAG_DIRECTORY 0xE0  // all three dictionary bits set
+#define FLAG_ENCRYPTED 0x04
+#define FLAG_UNICODE_NAME 0x200
+// Bits 5-7 of a file header's flags: the dictionary, DICTIONARY_MIN << n; all three set marks a
+// folder instead.
+#define FLAG_DIRECTORY 0xE0
+#define DICTIONARY_SHIFT 5
+#define DICTIONARY_MIN 0x10000
+#define ARCHIVE_SOLID 0x0008  // archive header: the entries form one solid stream
 
 // The signature block and the fixed part of the archive header after it.
 struct ARCHIVE_START {

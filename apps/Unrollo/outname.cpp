@@ -12,7 +12,14 @@ bool SetOutputFolder(const char* archive) {
   strcpy(filename, archive);
   int cut = length - 1;
   while (cut >= 1 && filename[cut] != '.') --cut;
-  if (cut < 1 || filename[cut - 1] == '\\' || filename[cut - 1] == ':') return false;
+  if (cut < 1) return false;
+  // The folder's own name: empty, "." or ".." would put the entries into the archive's folder
+  // or the one above it.
+  int part = cut;
+  while (part > 0 && filename[part - 1] != '\\' && filename[part - 1] != ':') --part;
+  bool dots_only = true;
+  for (int i = part; i < cut; ++i) dots_only = dots_only && filename[i] == '.';
+  if (dots_only) return false;
   filename[cut] = 0;
   mkdir(filename, &err);
   filename[cut] = '\\';

@@ -1,6 +1,8 @@
 #include "unpack.h"
 
+#include "archive.h"
 #include "codes.h"
+#include "output.h"
 #include "unpack15.h"
 #include "unpack20.h"
 #include "unpack29.h"
@@ -16,23 +18,41 @@ uint32_t OldDist[4];
 unsigned OldDistPtr;
 uint32_t LastDist, LastLength;
 
+static bool WindowTried;
+
 bool UnpackInit(void) {
   Inp.InBit = 0;
   Inp.InBuf = static_cast<uint8_t*>(malloc(INBUF_SIZE + INBUF_SLACK));
   if (!Inp.InBuf) return false;
   Inp.SetAddr(0);
   memset(Inp.InBuf, 0, INBUF_SIZE + INBUF_SLACK);
+  InitLL();
+  return true;
+}
+
+static void AllocWindow(void) {
+  WindowTried = true;
   MAXWINSIZE = WINDOW_BIG;
   Window = static_cast<uint8_t*>(malloc(MAXWINSIZE));
   if (!Window) {
     MAXWINSIZE = WINDOW_SMALL;
     Window = static_cast<uint8_t*>(malloc(MAXWINSIZE));
   }
-  if (!Window) return false;
+  if (!Window) return;
   MAXWINMASK = MAXWINSIZE - 1;
-  InitLL();
   UnpInitData(false);
-  return true;
+}
+
+bool WindowHolds(int flags, uint32_t unpacked) {
+  if (!WindowTried) AllocWindow();
+  if (!Window) return false;
+  uint32_t dictionary = uint32_t(DICTIONARY_MIN) << ((flags & FLAG_DIRECTORY) >> DICTIONARY_SHIFT);
+  if (dictionary <= MAXWINSIZE) return true;
+  return !(flags & FLAG_SOLID) && unpacked <= MAXWINSIZE;
+}
+
+bool HasDecoder(int version) {
+  return (version >= 10 && version <= 15) || version == 20 || version == 26 || version == 29 || version == 36;
 }
 
 void UnpackFree(void) {
@@ -40,6 +60,7 @@ void UnpackFree(void) {
   if (Inp.InBuf) mfree(Inp.InBuf);
   Window = nullptr;
   Inp.InBuf = nullptr;
+  WindowTried = false;
 }
 
 void UnpInitData(bool solid) {
@@ -103,7 +124,7 @@ bool UnpReadBuf(void) {
 static void UnpWriteData(const uint8_t* data, uint32_t size) {
   if (WrittenFileSize >= uint32_t(DestUnpSize)) return;
   uint32_t left = uint32_t(DestUnpSize) - WrittenFileSize;
-  fwrite32(outhandle, data, int(size < left ? size : left), &err);
+  WriteOutput(data, int(size < left ? size : left));
   WrittenFileSize += size;
 }
 

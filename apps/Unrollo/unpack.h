@@ -13,7 +13,6 @@
 #define WINDOW_SMALL 0x100000
 
 extern int in;            // the archive
-extern int outhandle;     // output file of the current entry
 extern unsigned int err;  // error word of the file services, never inspected
 
 // The compressed input and the read position in it: byte InAddr() (held as a pointer), bit InBit
@@ -57,12 +56,20 @@ extern uint32_t OldDist[4];
 extern unsigned OldDistPtr;
 extern uint32_t LastDist, LastLength;
 
-// Allocates InBuf and the window (4 MB, or 1 MB when that cannot be had); false without memory.
+// Allocates InBuf; false without memory. The window comes with the first entry that needs it.
 bool UnpackInit(void);
 void UnpackFree(void);
 void UnpInitData(bool solid);
 bool UnpReadBuf(void);
+// Writes the window from WrPtr up to UnpPtr, never past the entry's unpacked size.
 void UnpWriteBuf(void);
+// Whether the entry's unpack version has a decoder.
+bool HasDecoder(int version);
+// Whether a window is there that holds what the entry's matches can reach: 4 MB, or 1 MB when
+// that cannot be had, allocated at the first call. With the smaller one, an entry whose
+// dictionary (file header flags) is larger reaches past it when it continues a solid stream or
+// is longer than the window.
+bool WindowHolds(int flags, uint32_t unpacked);
 void DoUnpack(int version, bool solid);
 
 int fread32(int fd, void* buf, int count, unsigned int* error);

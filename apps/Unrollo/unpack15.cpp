@@ -1,6 +1,7 @@
 #include "unpack15.h"
 
 #include "fixed_codes15.h"
+#include "output.h"
 
 // The code of each set whose bit length is Buf60 + 3 instead of the table's.
 #define SHORT_VARIABLE1 1
@@ -298,7 +299,10 @@ void Unpack15(bool solid) {
   while (Remaining >= 0) {
     UnpPtr &= MAXWINMASK;
     if (Inp.InAddr() > ReadTop - 30 && !UnpReadBuf()) break;
-    if (((WrPtr - UnpPtr) & MAXWINMASK) < MATCH_MARGIN && WrPtr != UnpPtr) UnpWriteBuf();
+    if (((WrPtr - UnpPtr) & MAXWINMASK) < MATCH_MARGIN && WrPtr != UnpPtr) {
+      UnpWriteBuf();
+      if (OutputFull) break;
+    }
     if (StMode) {
       HuffDecode();
       continue;

@@ -1,6 +1,7 @@
 #include "unpack20.h"
 
 #include "codes.h"
+#include "output.h"
 
 // A table set: LZ blocks code 298 main, 48 distance and 28 repeat-length symbols; multimedia
 // blocks 257 deltas per channel.
@@ -205,7 +206,10 @@ void Unpack20(bool solid) {
   while (Remaining >= 0) {
     UnpPtr &= MAXWINMASK;
     if (Inp.InAddr() > ReadTop - 30 && !UnpReadBuf()) break;
-    if (((WrPtr - UnpPtr) & MAXWINMASK) < WRITE_MARGIN && WrPtr != UnpPtr) UnpWriteBuf();
+    if (((WrPtr - UnpPtr) & MAXWINMASK) < WRITE_MARGIN && WrPtr != UnpPtr) {
+      UnpWriteBuf();
+      if (OutputFull) break;
+    }
     if (UnpAudioBlock) {
       unsigned sym = DecodeNumber(Inp, &LL[MD20 + UnpCurChannel]);
       if (sym == AUDIO_TABLE_SWITCH) {

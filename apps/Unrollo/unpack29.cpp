@@ -1,6 +1,7 @@
 #include "unpack29.h"
 
 #include "codes.h"
+#include "output.h"
 
 // A table set: the code lengths of the main, distance, low-distance and repeat-length codes.
 #define MAIN_AT 0
@@ -110,7 +111,8 @@ typedef uint32_t __attribute__((aligned(1), may_alias)) UnalignedWord;
 struct Output {
   uint8_t* window;
   uint32_t size, mask;
-  uint32_t ptr;  // UnpPtr
+  uint32_t ptr;    // UnpPtr
+  uint32_t limit;  // the loop's checks wait while ptr stays at or below it (QuietLimit)
 
   // Copies a match as if byte after byte, front to back, so that a distance below the length
   // repeats the bytes just written; words move at once only where they cannot overlap. Masks
@@ -144,6 +146,8 @@ struct Output {
       window[ptr] = window[src++ & mask];
       ptr = (ptr + 1) & mask;
     }
+    // The position may have wrapped below the limit worked out before: check at the next symbol.
+    limit = 0;
   }
   void Match(uint32_t length, uint32_t distance) {
     LastDist = distance;
@@ -190,12 +194,11 @@ static uint32_t QuietLimit(uint32_t ptr) {
 
 // The symbol loop; false when the entry has produced more than its size.
 static bool DecodeSymbols(void) {
-  Output out = {Window, MAXWINSIZE, MAXWINMASK, UnpPtr};
+  Output out = {Window, MAXWINSIZE, MAXWINMASK, UnpPtr, 0};  // checked at once
   BitInput input = Inp;
   const uint8_t* border = Inp.InBuf + ReadBorder;
-  uint32_t limit = 0;  // checked at once
   for (;;) {
-    if (input.Pos > border || out.ptr > limit) {
+    if (input.Pos > border || out.ptr > out.limit) {
       out.ptr &= out.mask;
       if (input.Pos > border) {
         Inp = input;
@@ -207,9 +210,9 @@ static bool DecodeSymbols(void) {
       if (((WrPtr - out.ptr) & out.mask) < WRITE_MARGIN && WrPtr != out.ptr) {
         UnpPtr = out.ptr;
         UnpWriteBuf();
-        if (WrittenFileSize > uint32_t(DestUnpSize)) return false;
+        if (WrittenFileSize > uint32_t(DestUnpSize) || OutputFull) return false;
       }
-      limit = QuietLimit(out.ptr);
+      out.limit = QuietLimit(out.ptr);
     }
     unsigned sym = DecodeNumber(input, &LL[MC29]);
     if (sym < 256) {

@@ -1,15 +1,21 @@
 // Unrollo: unpacks a RAR archive into a folder beside it, the whole run inside main.
 #include "archive.h"
 #include "outname.h"
+#include "output.h"
 #include "unpack.h"
 
 int in = -1;
-int outhandle = -1;
 unsigned int err;
 
 static uint32_t NextPos;
 static BLOCK_HEADER header;
 static int Flags, HeadSize, Version, NameSize, Attrib;
+static bool SolidArchive;
+
+// What the user is told at the end: entries written, entries that failed their CRC-32 or were
+// damaged, entries left out for lack of memory, and whether the disk filled up.
+static int Written, Failed, NoMemory;
+static bool DiskFull;
 
 static const uint8_t Mark[MARK_SIZE] = {0x52, 0x61, 0x72, 0x21, 0x1A, 0x07, 0x00};
 
@@ -25,35 +31,77 @@ static uint32_t FirstBlock(void) {
   if (fread(in, &start, sizeof(start), &err) != int(sizeof(start))) return 0;
   for (int i = 0; i < MARK_SIZE; ++i)
     if (start.mark[i] != Mark[i]) return 0;
+  SolidArchive = Get16(start.head_flags) & ARCHIVE_SOLID;
   return MARK_SIZE + Get16(start.head_size);
 }
 
 static void CopyStored(int size) {
-  while (size > 0) {
+  while (size > 0 && !OutputFull) {
     int piece = size < INBUF_SIZE ? size : INBUF_SIZE;
     int got = fread32(in, Inp.InBuf, piece, &err);
-    if (got > 0) fwrite32(outhandle, Inp.InBuf, got, &err);
+    if (got > 0) WriteOutput(Inp.InBuf, got);
     if (got != piece) return;
     size -= piece;
   }
 }
 
-static void ExtractEntry(uint32_t data) {
-  outhandle = fopen(filename, A_BIN | A_ReadWrite | A_Create | A_Truncate, P_READ | P_WRITE, &err);
-  if (outhandle == -1) return;
+// Writes the entry's data from archive offset `data` to `handle`, or only decodes it
+// (NO_OUTPUT); true when what came out is the entry as its header describes it.
+static bool ExtractEntry(uint32_t data, int handle) {
+  OutputBegin(handle);
   int unpacked = int(Get32(header.unp_size));
+  int packed = int(Get32(header.pack_size));
+  bool stored = header.method == METHOD_STORE;
   if (unpacked > 0 && lseek(in, data, 0, &err, &err) == int(data)) {
     DestUnpSize = unpacked;
-    if (header.method == METHOD_STORE)
-      CopyStored(unpacked);
+    if (stored)
+      CopyStored(packed < unpacked ? packed : unpacked);  // never the headers after it
     else
       DoUnpack(Version, Flags & FLAG_SOLID);
   }
-  fclose(outhandle, &err);
+  if (stored && packed != unpacked) return false;
+  return !(Flags & FLAG_ENCRYPTED) && OutCrc == Get32(header.file_crc);
+}
+
+// Whether there is the memory to extract the entry: the input buffer, and for packed entries a
+// window that holds what their matches reach.
+static bool MemoryServes(void) {
+  if (!Inp.InBuf) return false;
+  bool packed = header.method != METHOD_STORE && HasDecoder(Version);
+  return !packed || WindowHolds(Flags, Get32(header.unp_size));
+}
+
+// An entry whose file cannot be written: in a solid archive its data is still decoded, since the
+// entries after it continue from what it leaves in the window.
+static void SkipEntry(uint32_t data) {
+  if (SolidArchive && header.method != METHOD_STORE && MemoryServes()) ExtractEntry(data, NO_OUTPUT);
+}
+
+static bool NoRoomOnDrive(void) { return GetFreeFlexSpace(filename[0] - '0', &err) == 0; }
+
+static void WriteEntry(uint32_t data) {
+  int handle = fopen(filename, A_BIN | A_ReadWrite | A_Create | A_Truncate, P_READ | P_WRITE, &err);
+  if (handle == -1) {
+    if (NoRoomOnDrive()) {
+      DiskFull = true;
+      return;
+    }
+    SkipEntry(data);
+    return;
+  }
+  bool intact = ExtractEntry(data, handle);
+  fclose(handle, &err);
+  if (OutputFull) {
+    unlink(filename, &err);  // a cut file is worth nothing
+    DiskFull = true;
+    return;
+  }
+  ++Written;
+  if (!intact) ++Failed;
 }
 
 static void Walk(void) {
-  for (;;) {
+  while (!DiskFull) {
     if (lseek(in, NextPos, 0, &err, &err) != int(NextPos)) return;
     if (fread(in, &header, sizeof(header), &err) != int(sizeof(header))) return;
     Flags = int(Get16(header.head_flags));
@@ -67,13 +115,36 @@ static void Walk(void) {
     if (HeadSize == 0 || after > 0x7FFFFFFF) return;
     NextPos = uint32_t(after);
 
-    if (IsFolderEntry() || NameSize > NameRoom) continue;
+    if (IsFolderEntry()) continue;
+    if (NameSize > NameRoom) {
+      SkipEntry(uint32_t(data));
+      continue;
+    }
     if (fread(in, NameArea, NameSize, &err) != NameSize) return;
     NameArea[NameSize] = 0;
-    if (!SafeName(NameArea)) continue;
+    if (!SafeName(NameArea)) {
+      SkipEntry(uint32_t(data));
+      continue;
+    }
+    if (!MemoryServes()) {
+      ++NoMemory;  // no file is better than a wrong one
+      continue;
+    }
     prepname();
-    ExtractEntry(uint32_t(data));
+    WriteEntry(uint32_t(data));
   }
+}
+
+// One message for everything that did not come out as it should; none when all did.
+static void Report(void) {
+  char text[128];
+  char* end = text;
+  if (DiskFull) end += sprintf(end, "Disk full! Files written: %d\n", Written);
+  if (Failed) end += sprintf(end, "CRC errors: %d\n", Failed);
+  if (NoMemory) end += sprintf(end, "No memory, skipped: %d\n", NoMemory);
+  if (end == text) return;
+  end[-1] = 0;
+  ShowMSG(1, text);
 }
 
 int main(const char*, const char* fname) {
@@ -82,7 +153,11 @@ int main(const char*, const char* fname) {
     if (in != -1) {
       if (SetOutputFolder(fname)) {
         NextPos = FirstBlock();
-        if (NextPos && UnpackInit()) Walk();
+        if (NextPos) {
+          UnpackInit();  // without its buffer every entry is left out, and the user told
+          Walk();
+          Report();
+        }
       }
       fclose(in, &err);
     }

@@ -5,7 +5,10 @@
 #include <cstdio>
 
 #include "files/files.h"
+#include "flash/entry_points.h"
+#include "flash/flash.h"
 #include "input/input.h"
+#include "loader/execute.h"
 #include "screen/screen.h"
 #include "state/phone_state.h"
 #include "tasks/tasks.h"
@@ -51,19 +54,24 @@ Phone::Phone(const PhoneOptions& options)
       timers_(clock_or_default(options.clock)) {
   previous_ = g_current;
   g_current = this;
+  flash::map();
   files_ = std::make_unique<Files>(options.drives);
   screen_ = std::make_unique<Screen>(options.width, options.height);
   input_ = std::make_unique<Input>(*this);
   state_ = std::make_unique<PhoneState>();
   tasks_ = std::make_unique<Tasks>(*this);
   widgets_ = std::make_unique<Widgets>(*this);
+  read_associations(*this);
   for (ImageResources* part : std::initializer_list<ImageResources*>{&heap_, &timers_, input_.get(), tasks_.get(),
                                                                       files_.get()})
     add_resources(*part);
   run_until_idle();
 }
 
-Phone::~Phone() { g_current = previous_; }
+Phone::~Phone() {
+  restore_services();
+  g_current = previous_;
+}
 
 Phone& Phone::current() {
   if (!g_current) {
@@ -90,12 +98,13 @@ void Phone::enter(const void* code) {
     entered_.push_back(image->id);
     return;
   }
-  if (is_phone_code(code)) {
+  if (is_phone_code(code) || entry_point_at(reinterpret_cast<uintptr_t>(code))) {
     entered_.push_back(0);
     return;
   }
   char where[32];
-  std::snprintf(where, sizeof where, "%p", code);
+  std::snprintf(where, sizeof where, "0x%08X", unsigned(reinterpret_cast<uintptr_t>(code)));
+  if (flash::inside(code)) fault(std::string("call into the phone's flash at ") + where + ", which is no entry point");
   fault(std::string("call into code of no running program at ") + where);
 }
 

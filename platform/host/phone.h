@@ -13,6 +13,7 @@
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -132,6 +133,13 @@ class Phone {
   static void* const* service_table();
   // Whether the phone provides service `number` (a call of any other faults).
   static bool provides(unsigned number);
+  // What the address form of service `number` reads: the service's function, or -1 when the phone
+  // lacks it or it was made absent.
+  void* service_address(unsigned number) const;
+  // From now on, while this phone lives, the service of this name is absent: its address form
+  // reads -1 and a call faults as for a service the phone does not provide. false for no service
+  // of that name.
+  bool make_absent(const std::string& name);
 
  private:
   void enter(const void* code);
@@ -139,6 +147,7 @@ class Phone {
   bool is_phone_code(const void* code) const;
   void release_image(Image& image);
   bool step();
+  void restore_services();
 
   PhoneOptions options_;
   Log log_;
@@ -153,6 +162,7 @@ class Phone {
   std::unique_ptr<Widgets> widgets_;
   std::unique_ptr<PhoneState> state_;
   std::vector<ImageResources*> resources_;
+  std::set<unsigned> absent_;
   std::vector<int> entered_;
   std::vector<jmp_buf*> guards_;
   bool faulted_ = false;

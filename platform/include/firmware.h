@@ -2,5 +2,6 @@
 #pragma once
 
 #include "firmware/constants.h"
+#include "firmware/entries.h"
 #include "firmware/records.h"
 #include "firmware/services.h"

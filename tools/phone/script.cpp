@@ -141,6 +141,16 @@ const std::vector<Command>& commands() {
        [](Context& c, const std::vector<std::string>& a) -> std::string {
          return c.controls.set(a[0], std::vector<std::string>(a.begin() + 1, a.end()));
        }},
+      {"screen", "screen NAME                  open a phone screen: player, calls0-2, messages, browser, java", 1, 1,
+       [](Context& c, const std::vector<std::string>& a) -> std::string {
+         if (!c.controls.screen(a[0])) return "no phone screen " + a[0];
+         return {};
+       }},
+      {"absent", "absent SERVICE               take a service away: its address reads -1, a call faults", 1, 1,
+       [](Context& c, const std::vector<std::string>& a) -> std::string {
+         if (!c.controls.absent(a[0])) return "no service " + a[0];
+         return {};
+       }},
       {"switchoff", "switchoff                    switch the phone off: every program closes", 0, 0,
        [](Context& c, const std::vector<std::string>&) -> std::string {
          c.controls.switch_off();

@@ -93,11 +93,13 @@ std::vector<uint8_t> Encoder::pack(const uint8_t* data, size_t size, bool solid)
   std::vector<Token> tokens;
   RecentDistances recent = recent_;
   finder_.parse(history_, start, tokens, recent);
+  count_crossings(tokens, start);
   return code_entry(tokens);
 }
 
 std::vector<uint8_t> Encoder::pack_tokens(const std::vector<Token>& tokens, bool solid) {
   begin_entry(solid);
+  count_crossings(tokens, history_.size());
   uint32_t last_distance = last_distance_, last_length = last_length_;
   for (const Token& t : tokens) {
     uint32_t length = t.length, distance = t.distance;
@@ -117,6 +119,19 @@ std::vector<uint8_t> Encoder::pack_tokens(const std::vector<Token>& tokens, bool
     last_length = length;
   }
   return code_entry(tokens);
+}
+
+void Encoder::count_crossings(const std::vector<Token>& tokens, uint64_t pos) {
+  uint32_t last_distance = last_distance_, last_length = last_length_;
+  for (const Token& t : tokens) {
+    if (t.is_literal()) {
+      ++pos;
+      continue;
+    }
+    if (t.code != Token::Code::Last) last_distance = t.distance, last_length = t.length;
+    ++stats_.ring_crossings[int(crossing_of(last_length, last_distance, pos, options_.ring))];
+    pos += last_length;
+  }
 }
 
 std::vector<Encoder::Coded> Encoder::symbolize(const std::vector<Token>& tokens, size_t begin, size_t end) {
@@ -142,7 +157,7 @@ std::vector<Encoder::Coded> Encoder::symbolize(const std::vector<Token>& tokens,
     if (code == Code::Auto) {
       if (length == last_length_ && distance == last_distance_ && last_length_)
         code = Code::Last;
-      else if (rep >= 0)
+      else if (rep >= 0 && length <= kMaxMatch)
         code = Code::Repeat;
       else if (length == 2)
         code = Code::Short;
@@ -390,6 +405,8 @@ std::vector<uint8_t> Encoder::code_entry(const std::vector<Token>& tokens) {
   size_t begin = 0;
   do {
     size_t end = std::min(tokens.size(), begin + options_.block_tokens);
+    for (size_t at : options_.new_tables_at)
+      if (at > begin && at < end) end = at;
     std::vector<Coded> block = symbolize(tokens, begin, end);
     bool table_read = true;
     if (begin == 0 && tables_kept_) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "bit_writer.h"
+#include "crossing.h"
 #include "match_finder.h"
 #include "token.h"
 
@@ -21,6 +22,8 @@ struct EncoderOptions {
   bool keep_tables = true;  // a solid entry starts with the previous entry's codes when they fit
   unsigned chain = 32;      // match candidates tried per position
   bool lazy = true;
+  std::vector<size_t> new_tables_at;  // token indices of an entry that start a new table set
+  uint32_t ring = kDecoderWindow;      // the decoder's output ring, for the crossing counts
 };
 
 // What the packed streams hold, so that tests can tell which symbol kinds a fixture exercises.
@@ -42,6 +45,7 @@ struct EncoderStats {
   uint64_t bitlen_zero_runs = 0;     // bit-length zero runs (escape with 1-15)
   uint64_t length_repeats = 0;       // table symbols 16 and 17
   uint64_t length_zero_runs = 0;     // table symbols 18 and 19
+  uint64_t ring_crossings[4] = {};   // matches by how they lie against the ring's end (Crossing)
 };
 
 class Encoder {
@@ -72,6 +76,7 @@ class Encoder {
   };
 
   void begin_entry(bool solid);
+  void count_crossings(const std::vector<Token>& tokens, uint64_t start);
   std::vector<uint8_t> code_entry(const std::vector<Token>& tokens);
   std::vector<Coded> symbolize(const std::vector<Token>& tokens, size_t begin, size_t end);
   LowState decide_low_bits(std::vector<Coded>& block, LowState state) const;

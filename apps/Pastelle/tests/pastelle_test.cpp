@@ -98,8 +98,8 @@ TEST_F(PastelleTest, ARefreshPeriodOfZeroIsOneTick) {
   paste("0:\\Misc", "quick");
   start("Pastelle");
   controls().wait(kFirstPeriod);
-  ASSERT_TRUE(phone().timers().next_due());
-  EXPECT_EQ(*phone().timers().next_due(), phone().timers().now() + 1);
+  ASSERT_TRUE(phone().timers().next_program_due());
+  EXPECT_EQ(*phone().timers().next_program_due(), phone().timers().now() + 1);
   controls().wait(10);
   EXPECT_EQ(texts(), (Rows{"12:00", "quick"}));
 }

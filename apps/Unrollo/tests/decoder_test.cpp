@@ -3,6 +3,8 @@
 #include <functional>
 
 #include "bit_writer.h"
+#include "crossing.h"
+#include "files/files.h"
 #include "encoder.h"
 #include "sample.h"
 #include "unrollo_fixture.h"
@@ -241,12 +243,49 @@ TEST_F(UnrolloDecoder, TheSmallWindowServesWhenMemoryIsShort) {
   sim::PhoneOptions options;
   options.heap = 3u << 20;  // room for 1 MB, not for 4 MB
   boot(options);
-  extract(archive_of({packed("small.bin", small, small_stream), packed("large.bin", large, large_stream), clipped}));
+  rarpack::FileBlock small_block = packed("small.bin", small, small_stream);
+  small_block.flags = rarpack::dictionary_flags(0x100000);
+  extract(archive_of({small_block, packed("large.bin", large, large_stream), clipped}));
   EXPECT_TRUE(out("small.bin") == text(small)) << "output beyond the window, matches across its end";
-  std::string got = out("large.bin");
-  EXPECT_EQ(got.size(), large.size());
-  EXPECT_FALSE(got == text(large)) << "copies from beyond 1 MB cannot be right in the small window";
+  EXPECT_FALSE(exists(std::string(kFolder) + "large.bin")) << "copies from beyond 1 MB cannot be right";
   EXPECT_TRUE(out("clipped.bin") == text(literal_content).substr(0, 0x100000 - 1));
+}
+
+// Matches across the window's end, as the destination, the source or both cross it. Each entry
+// runs two laps from input read long before, so that nothing but the crossing itself can set
+// the decoder right again.
+TEST_F(UnrolloDecoder, MatchesAcrossTheWindowEnd) {
+  for (uint32_t ring : {0x400000u, 0x100000u}) {
+    std::vector<const rarpack::CrossingFixture*> fixtures;
+    std::vector<rarpack::FileBlock> blocks;
+    std::vector<Bytes> contents;
+    for (const rarpack::CrossingFixture& f : rarpack::crossing_fixtures()) {
+      if (f.ring != ring) continue;
+      SCOPED_TRACE(f.name);
+      Bytes content;
+      rarpack::EncoderStats stats;
+      Bytes stream = rarpack::pack_crossing(f, content, &stats);
+      EXPECT_EQ(stats.ring_crossings[int(f.kind)], 2u);
+      EXPECT_EQ(stats.table_sets, f.after_table_switch ? 3u : 1u);
+      EXPECT_LT(stream.size(), 30000u) << "two laps come from one read of the input";
+      blocks.push_back(packed(std::to_string(blocks.size()), content, stream));
+      blocks.back().flags = rarpack::dictionary_flags(ring);
+      contents.push_back(std::move(content));
+      fixtures.push_back(&f);
+    }
+    sim::PhoneOptions options;
+    if (ring < 0x400000) options.heap = 3u << 20;  // room for 1 MB, not for 4 MB
+    boot(options);
+    phone().files().set_total_space(0, 256u << 20);
+    extract(archive_of(blocks));
+    for (size_t k = 0; k < fixtures.size(); ++k) {
+      SCOPED_TRACE(fixtures[k]->name);
+      std::string got = out(std::to_string(k));
+      EXPECT_EQ(got.size(), contents[k].size());
+      EXPECT_TRUE(got == text(contents[k])) << "first wrong byte at "
+                                            << std::mismatch(got.begin(), got.end(), contents[k].begin()).first - got.begin();
+    }
+  }
 }
 
 // A table set whose first length symbol repeats a previous length that does not exist.

@@ -1,6 +1,7 @@
 // The archive walk: where the output goes, which entries become files, and how damaged or
 // hostile archives end.
 #include "encoder.h"
+#include "sample.h"
 #include "unrollo_fixture.h"
 
 namespace {
@@ -36,6 +37,8 @@ TEST_F(UnrolloWalk, NamesTheFolderAfterTheLastDotOfThePath) {
       {"0:\\Misc\\pack.tar.rar", "0:\\Misc\\pack.tar\\"},
       {"0:\\Misc\\pack", nullptr},
       {"0:\\Misc\\.rar", nullptr},
+      {"0:\\Misc\\Notes\\...rar", nullptr},  // would be the folder "..", one level up
+      {"0:\\Misc\\Notes\\..rar", nullptr},   // would be "." itself
   };
   boot();
   for (const Case& c : cases) {
@@ -46,7 +49,8 @@ TEST_F(UnrolloWalk, NamesTheFolderAfterTheLastDotOfThePath) {
     }
   }
   // The archives without a usable folder name left nothing beside them.
-  EXPECT_EQ(listing("0:\\Misc\\"), (Names{".rar", "pack", "pack.tar.rar", "pack.tar\\", "pack.tar\\a.txt"}));
+  EXPECT_EQ(listing("0:\\Misc\\"), (Names{".rar", "Notes\\", "Notes\\...rar", "Notes\\..rar", "pack", "pack.tar.rar",
+                                         "pack.tar\\", "pack.tar\\a.txt"}));
 }
 
 TEST_F(UnrolloWalk, AnythingButAnOldFormatArchiveLeavesAnEmptyFolder) {
@@ -178,15 +182,55 @@ TEST_F(UnrolloWalk, ExtractingAgainReplacesLongerFiles) {
   EXPECT_EQ(out("b.txt"), "packed");
 }
 
-TEST_F(UnrolloWalk, WithoutMemoryForDecodingNothingIsExtracted) {
+TEST_F(UnrolloWalk, AStoredEntryCopiesNoMoreThanItsData) {
+  rarpack::FileBlock longer = stored("longer.txt", "only this");
+  longer.unp_size = 5000;  // damaged, or the first part of a split file
+  rarpack::FileBlock shorter = stored("shorter.txt", "this and more");
+  shorter.unp_size = 4;
+  extract(archive_of({longer, shorter, stored("after.txt", "after")}));
+  EXPECT_EQ(out("longer.txt"), "only this") << "nothing of the next header";
+  EXPECT_EQ(out("shorter.txt"), "this");
+  EXPECT_EQ(out("after.txt"), "after");
+  EXPECT_EQ(phone().log().with("MSG"), Names{"MSG 1 CRC errors: 2"}) << "both counted as damaged";
+}
+
+TEST_F(UnrolloWalk, SkippedEntriesOfASolidArchiveStillLeadToTheNextOnes) {
+  Bytes first = rarpack::text_like(30000, 11), middle = rarpack::text_like(30000, 12);
+  Bytes last(middle.begin(), middle.begin() + 20000);  // mostly copies from the middle entry
+  Bytes tail = rarpack::text_like(3000, 13);
+  last.insert(last.end(), tail.begin(), tail.end());
+  const std::string unusable[] = {std::string(250, 'n'), "..\\x", "blocked"};
+  rarpack::ArchiveOptions options;
+  options.solid = true;
   boot();
-  phone().heap().fail_next(1);  // the input buffer
-  extract(archive_of({stored("a.txt", "a")}));
-  EXPECT_EQ(listing(kFolder), Names{});
-  phone().heap().fail_after(1);  // both window sizes
-  extract(archive_of({stored("a.txt", "a")}));
+  for (const std::string& name : unusable) {
+    SCOPED_TRACE(name.substr(0, 10));
+    std::filesystem::remove_all(host_path(kFolder));
+    make_folder(std::string(kFolder) + "blocked");  // no file can be made under that name
+    std::vector<rarpack::Entry> entries = {{"a.txt", first, false, false}, {name, middle, false, false},
+                                           {"c.txt", last, false, false}};
+    extract(rarpack::make_archive(entries, options));
+    EXPECT_TRUE(out("a.txt") == text(first));
+    EXPECT_TRUE(out("c.txt") == text(last));
+    EXPECT_EQ(listing(kFolder), (Names{"a.txt", "blocked\\", "c.txt"}));
+  }
+  EXPECT_EQ(phone().log().with("MSG"), Names{});
+}
+
+TEST_F(UnrolloWalk, StoredEntriesNeedNoWindow) {
+  Bytes archive = archive_of({stored("a.txt", "a"), packed_text("b.txt", "packed"), stored("c.txt", "c")});
+  boot();
+  phone().heap().fail_after(1);  // the input buffer only, neither window size
+  extract(archive);
   phone().heap().clear_failures();
+  EXPECT_EQ(listing(kFolder), (Names{"a.txt", "c.txt"}));
+  EXPECT_EQ(phone().log().with("MSG"), Names{"MSG 1 No memory, skipped: 1"});
+
+  std::filesystem::remove_all(host_path(kFolder));
+  phone().heap().fail_next(1);  // not even the input buffer
+  extract(archive);
   EXPECT_EQ(listing(kFolder), Names{});
+  EXPECT_EQ(phone().log().with("MSG").back(), "MSG 1 No memory, skipped: 3");
 }
 
 }  // namespace

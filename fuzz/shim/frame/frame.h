@@ -17,12 +17,16 @@ int fwrite(int fd, const void* buf, int len, unsigned int* err);
 int fclose(int fd, unsigned int* err);
 int lseek(int fd, unsigned int offset, unsigned int origin, unsigned int* err, unsigned int* err2);
 int mkdir(const char* path, unsigned int* err);
+int unlink(const char* path, unsigned int* err);
+int GetFreeFlexSpace(int disk, unsigned int* err);
 void* malloc(size_t size);
 void mfree(void* p);
 void* memcpy(void* dst, const void* src, size_t n);
 void* memset(void* p, int c, size_t n);
 char* strcpy(char* dst, const char* src);
 size_t strlen(const char* s);
+int sprintf(char* buf, const char* fmt, ...);
+int ShowMSG(int flag, const char* text);
 void SUBPROC(void* proc, ...);
 
 }  // namespace fw

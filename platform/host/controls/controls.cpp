@@ -5,6 +5,7 @@
 #include "loader/loader.h"
 #include "phone.h"
 #include "screen/screen.h"
+#include "screens/phone_screens.h"
 #include "state/set_table.h"
 #include "tasks/tasks.h"
 #include "widgets/input_dialog.h"
@@ -63,6 +64,14 @@ void Controls::switch_off() {
     phone_.run_until_idle();
   }
 }
+
+bool Controls::screen(const std::string& name) {
+  if (!open_phone_screen(phone_, name)) return false;
+  phone_.run_until_idle();
+  return true;
+}
+
+bool Controls::absent(const std::string& service) { return phone_.make_absent(service); }
 
 std::vector<std::string> Controls::texts() const { return phone_.screen().visible_texts(); }
 

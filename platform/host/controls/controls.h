@@ -43,6 +43,10 @@ class Controls {
   bool reconfig(const std::string& path);
   // Switches the phone off: every CSM closes, from the top of the queue down.
   void switch_off();
+  // Opens one of the phone's own screens (screens/phone_screens.h); false for no such name.
+  bool screen(const std::string& name);
+  // Makes a service absent for the rest of this phone's life; false for no such service.
+  bool absent(const std::string& service);
 
   // --- what is seen ---------------------------------------------------------------------------
   // The texts visible now, top to bottom, as UTF-8.

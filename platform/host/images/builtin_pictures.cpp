@@ -133,6 +133,14 @@ const Range kRanges[] = {
 
 }  // namespace
 
+std::vector<int> builtin_picture_numbers() {
+  std::vector<int> numbers;
+  for (const Range& r : kRanges)
+    for (int n = r.first; n < r.first + r.count; ++n) numbers.push_back(n);
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
+
 const Picture* builtin_picture(int number) {
   static std::map<int, Picture> made;
   if (auto it = made.find(number); it != made.end()) return &it->second;

@@ -2,6 +2,8 @@
 // in the sizes the programs place them at.
 #pragma once
 
+#include <vector>
+
 #include "images/pictures.h"
 
 namespace sim {
@@ -11,5 +13,7 @@ constexpr int PICTURE_CONFIRM = 1000;
 
 // nullptr for a number the firmware has no picture of.
 const Picture* builtin_picture(int number);
+// Every number that has a picture, in order.
+std::vector<int> builtin_picture_numbers();
 
 }  // namespace sim

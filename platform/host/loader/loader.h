@@ -15,6 +15,7 @@
 #include <string_view>
 #include <vector>
 
+#include "loader/associations.h"
 #include "loader/image.h"
 
 namespace sim {
@@ -40,11 +41,14 @@ class Loader {
   Image* by_id(int id) const;
   Image* by_begin(const void* p) const;
   const std::vector<std::unique_ptr<Image>>& images() const { return images_; }
+  // Which program opens which kind of file (associations.h).
+  Associations& associations() { return associations_; }
 
  private:
   std::string images_dir_;
   std::vector<std::unique_ptr<Image>> images_;
   int next_id_ = 1;
+  Associations associations_;
 };
 
 }  // namespace sim

@@ -37,6 +37,13 @@ std::optional<uint64_t> Timers::next_due() const {
   return best;
 }
 
+std::optional<uint64_t> Timers::next_program_due() const {
+  std::optional<uint64_t> best;
+  for (const auto& e : entries_)
+    if (!e.host_id && (!best || e.due < *best)) best = e.due;
+  return best;
+}
+
 std::optional<Timers::Fired> Timers::take_due() {
   auto it = entries_.end();
   for (auto e = entries_.begin(); e != entries_.end(); ++e)

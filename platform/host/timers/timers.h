@@ -33,6 +33,8 @@ class Timers : public ImageResources {
   void stop_host(int id);
 
   std::optional<uint64_t> next_due() const;
+  // The earliest of the programs' timers, leaving out the phone's own (the clock, boxes, keys).
+  std::optional<uint64_t> next_program_due() const;
 
   struct Fired {
     GBSTMR* tmr = nullptr;

@@ -11,6 +11,8 @@
 #include <iterator>
 
 #include "archive.h"
+#include "crc32.h"
+#include "crossing.h"
 #include "sample.h"
 
 namespace fs = std::filesystem;
@@ -116,13 +118,20 @@ const Case kCases[] = {
     {"UnixHost", true, mixed_files, [](auto& o) { o.host_os = rarpack::kHostUnix; }, [](auto&) {}},
 };
 
-class RarpackTest : public ::testing::TestWithParam<Case> {
+// A folder of its own for each test's archives and what the extractors make of them.
+class Extractors : public ::testing::Test {
  protected:
-  RarpackTest() {
+  Extractors() {
     char pattern[] = "/tmp/rarpack-XXXXXX";
     dir_ = mkdtemp(pattern);
   }
-  ~RarpackTest() override { fs::remove_all(dir_); }
+  ~Extractors() override { fs::remove_all(dir_); }
+
+  fs::path write_archive(const std::vector<uint8_t>& bytes) {
+    fs::path archive = dir_ / "test.rar";
+    std::ofstream(archive, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    return archive;
+  }
 
   static std::vector<uint8_t> read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -152,6 +161,8 @@ class RarpackTest : public ::testing::TestWithParam<Case> {
   fs::path dir_;
 };
 
+class RarpackTest : public Extractors, public ::testing::WithParamInterface<Case> {};
+
 TEST_P(RarpackTest, OutsideExtractorsGiveBackTheFiles) {
   const Case& c = GetParam();
   std::vector<Entry> entries = c.entries();
@@ -160,8 +171,7 @@ TEST_P(RarpackTest, OutsideExtractorsGiveBackTheFiles) {
   rarpack::EncoderStats stats;
   std::vector<uint8_t> bytes = rarpack::make_archive(entries, options, &stats);
   c.uses(stats);
-  fs::path archive = dir_ / "test.rar";
-  std::ofstream(archive, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  fs::path archive = write_archive(bytes);
 
   expect_extracts("unar", "unar -q -f -D -o " + (dir_ / "unar").string() + " " + archive.string(), entries);
   if (c.bsdtar)
@@ -170,5 +180,27 @@ TEST_P(RarpackTest, OutsideExtractorsGiveBackTheFiles) {
 
 INSTANTIATE_TEST_SUITE_P(Archives, RarpackTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Every window-crossing fixture in one archive, each entry with its own window.
+TEST_F(Extractors, UnarGivesBackTheWindowCrossings) {
+  std::vector<uint8_t> bytes = rarpack::archive_start();
+  std::vector<Entry> entries;
+  for (const rarpack::CrossingFixture& f : rarpack::crossing_fixtures()) {
+    rarpack::FileBlock b;
+    b.name = "c" + std::to_string(entries.size());
+    b.flags = rarpack::dictionary_flags(f.ring);
+    std::vector<uint8_t> content;
+    b.packed = rarpack::pack_crossing(f, content, nullptr);
+    b.unp_size = uint32_t(content.size());
+    b.file_crc = rarpack::crc32(content.data(), content.size());
+    std::vector<uint8_t> block = rarpack::file_block(b);
+    bytes.insert(bytes.end(), block.begin(), block.end());
+    entries.push_back({b.name, std::move(content), false, false});
+  }
+  std::vector<uint8_t> end = rarpack::end_block();
+  bytes.insert(bytes.end(), end.begin(), end.end());
+  fs::path archive = write_archive(bytes);
+  expect_extracts("unar", "unar -q -f -D -o " + (dir_ / "unar").string() + " " + archive.string(), entries);
+}
 
 }  // namespace

@@ -46,3 +46,19 @@ struct PNG_STRUCT {
   int jmpbuf[64];
 };
 FW_LAYOUT(PNG_STRUCT, 256);
+
+// An entry of the firmware's picture table, which GetPITaddr gives for a picture number.
+struct PIT_ENTRY {
+  uint16_t unk0;
+  uint16_t w;
+  uint16_t h;
+  uint16_t unk6[2];
+  uint16_t format;  // 8: RGB565
+  uint32_t pixels;  // where the pixels lie, from 0xA0000000
+  uint32_t unk16;
+};
+FW_LAYOUT(PIT_ENTRY, 20);
+FW_OFFSET(PIT_ENTRY, w, 2);
+FW_OFFSET(PIT_ENTRY, h, 4);
+FW_OFFSET(PIT_ENTRY, format, 10);
+FW_OFFSET(PIT_ENTRY, pixels, 12);

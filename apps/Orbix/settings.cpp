@@ -1,0 +1,4 @@
+#include "settings.h"
+
+DEFINE_CONFIG(orbix_config, ORBIX_CONFIG);
+USE_CONFIG_FILE(orbix_config, "Orbix");

@@ -1,0 +1,34 @@
+// A test program for Quickfan's loader: Menu_Load and Menu_Free with Quickfan's settings, the tree
+// and the theme left in memory for the tests to read, and the unload. Started on a file it loads
+// the menu, tells the top menu's item count and unloads.
+#include "../../quickfan.h"
+#include "../../settings.h"
+
+#define PROBE_API extern "C" __attribute__((visibility("default")))
+
+const APP_DESC app = {.name = "QuickfanProbe"};
+
+int main(const char*, const char* fname) {
+  if (!fname) return 0;
+  LoadSettings();
+  char text[32];
+  snprintf(text, sizeof text, "%d items", Menu_Load() ? -1 : root->count);
+  ShowMSG(1, text);
+  Menu_Free();
+  SUBPROC(reinterpret_cast<void*>(ElfKiller));
+  return 0;
+}
+
+PROBE_API int probe_load(void) {
+  LoadSettings();
+  return Menu_Load();
+}
+PROBE_API MENU* probe_root(void) { return root; }
+// The theme images in the order of the settings.
+PROBE_API void probe_theme(int* handles) {
+  const int theme[] = {mainimg, top_img, btm_img, item_img, button_img, mcursor_img, scursor_img};
+  for (int i = 0; i < 7; ++i) handles[i] = theme[i];
+}
+PROBE_API void probe_free(void) { Menu_Free(); }
+PROBE_API unsigned probe_hex(const char* s) { return HexToInt(s); }
+PROBE_API void probe_unload(void) { SUBPROC(reinterpret_cast<void*>(ElfKiller)); }
