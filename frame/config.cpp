@@ -60,14 +60,15 @@ int ConfigPathEquals(const char* a, const char* b) {
 }
 
 int ReloadConfigOnRequest(const GBS_MSG* msg) {
-  if (msg->msg != MSG_RECONFIGURE_REQ || !msg->data0 || !successed_config_filename) return 0;
-  if (!ConfigPathEquals(static_cast<const char*>(msg->data0), successed_config_filename)) return 0;
+  const char* path = static_cast<const char*>(MsgData0(msg));
+  if (MsgId(msg) != MSG_RECONFIGURE_REQ || !path || !successed_config_filename) return 0;
+  if (!ConfigPathEquals(path, successed_config_filename)) return 0;
   InitConfig();
   return 1;
 }
 
 void ShowConfigUpdated(void) {
   char text[96];
-  snprintf(text, sizeof text, "%s config updated!", app.name);
+  snprintf(text, sizeof text, "%s config updated!", config_file.name);
   ShowMSG(1, text);
 }

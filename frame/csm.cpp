@@ -8,48 +8,50 @@ int MAINCSM_ID;
 int MAINGUI_ID;
 RECT Canvas = {0, 0, 132, 176};
 
-static bool owns_gui(const CSM_RAM* data) { return data->constr->datasize == sizeof(MAIN_CSM); }
+#define NOT_ENOUGH_MEMORY "Not enough memory!"
 
-static void maincsm_oncreate(CSM_RAM* data) {
-  if (!owns_gui(data)) {
-    if (app.csm_create) app.csm_create(data);
-    return;
-  }
-  MAIN_CSM* csm = reinterpret_cast<MAIN_CSM*>(data);
-  data->state = 0;
-  data->unk1 = 0;
-  if (app.screen_create) {
-    int id = app.screen_create();
-    if (id)
-      csm->gui_id = MAINGUI_ID = id;
-    else
-      data->state = CSM_STATE_CLOSE;
-    return;
-  }
-  GUI* gui = static_cast<GUI*>(malloc(sizeof(GUI)));
-  if (!gui) {
-    // No memory for the screen: close at once, which unloads the program.
-    data->state = CSM_STATE_CLOSE;
-    return;
-  }
-  zeromem(gui, sizeof(GUI));
+static bool is_daemon;  // set by StartDaemon: the CSM has no GUI
+
+static void ShowNoMemory(void) { ShowMSG(1, app.no_memory ? app.no_memory : NOT_ENOUGH_MEMORY); }
+
+// The screen could not be made: the CSM closes at once, which unloads the program.
+static void RefuseStart(CSM_RAM* data) {
+  if (!is_daemon) ShowNoMemory();
+  data->state = CSM_STATE_CLOSE;
+}
+
+static int CreateScreen(void) {
+  if (app.screen_create) return app.screen_create();
+  GUI* gui = static_cast<GUI*>(malloc(sizeof(FAMILY_GUI)));
+  if (!gui) return 0;
   if (app.canvas == CANVAS_SCREEN) {
     Canvas.x2 = int16_t(ScreenW());
     Canvas.y2 = int16_t(ScreenH());
   }
-  gui->canvas = &Canvas;
-  gui->methods = &gui_methods;
-  gui->data_mfree = reinterpret_cast<void (*)(void*)>(mfree_adr());
-  gui->flag30 = 2;
-  csm->gui_id = MAINGUI_ID = CreateGUI(gui);
+  FillFamilyGui(gui, &Canvas, &gui_methods);
+  return CreateGUI(gui);
+}
+
+static void maincsm_oncreate(CSM_RAM* data) {
+  if (app.csm_create && !app.csm_create(data)) {
+    RefuseStart(data);
+    return;
+  }
+  if (is_daemon) return;
+  data->state = 0;
+  data->unk1 = 0;
+  int id = CreateScreen();
+  if (!id) {
+    RefuseStart(data);
+    return;
+  }
+  reinterpret_cast<MAIN_CSM*>(data)->gui_id = MAINGUI_ID = id;
 }
 
 static int maincsm_onmessage(CSM_RAM* data, GBS_MSG* msg) {
-  if (owns_gui(data) && msg->msg == MSG_GUI_DESTROYED &&
-      reinterpret_cast<intptr_t>(msg->data0) == reinterpret_cast<MAIN_CSM*>(data)->gui_id)
+  if (!is_daemon && IsGuiDestroyed(msg, reinterpret_cast<MAIN_CSM*>(data)->gui_id))
     data->state = CSM_STATE_CLOSE;
-  if (app.message) app.message(data, msg);
-  return 1;
+  return app.message ? app.message(data, msg) : 1;
 }
 
 static void maincsm_onclose(CSM_RAM* data) {
@@ -57,38 +59,56 @@ static void maincsm_onclose(CSM_RAM* data) {
   if (!app.resident) SUBPROC(reinterpret_cast<void*>(ElfKiller));
 }
 
-CSM_DESC MAINCSM = {
-    .onMessage = maincsm_onmessage,
-    .onCreate = maincsm_oncreate,
-    .onClose = maincsm_onclose,
-    .datasize = sizeof(MAIN_CSM),
-    .statesize = 1,
-    .states = &minus11,
-    .maincsm_name = {.wsbody = maincsm_name_body,
-                     .ws_malloc = WSHDR_MARK1,
-                     .ws_mfree = WSHDR_MARK2,
-                     .isbodyallocated = 0,
-                     .maxlen = 139,
-                     .unk1 = 0},
+FAMILY_CSM_DESC MAINCSM = {
+    .nsg =
+        {
+            .onMessage = maincsm_onmessage,
+            .onCreate = maincsm_oncreate,
+            .zero = {0, 0, 0, 0},
+            .onClose = maincsm_onclose,
+            .datasize = sizeof(MAIN_CSM),
+            .statesize = 1,
+            .states = &minus11,
+            .maincsm_name = {.wsbody = maincsm_name_body,
+                             .ws_malloc = WSHDR_MARK1,
+                             .ws_mfree = WSHDR_MARK2,
+                             .isbodyallocated = 0,
+                             .maxlen = 139,
+                             .unk1 = 0},
+        },
 };
 
-void UpdateCSMname(void) { wsprintf(&MAINCSM.maincsm_name, "%t", app.name); }
+void UpdateCSMname(void) { wsprintf(FamilyDescriptorName(&MAINCSM), "%t", app.name); }
+
+void StartFailed(void) {
+  ShowNoMemory();
+  SUBPROC(reinterpret_cast<void*>(ElfKiller));
+}
 
 void StartScreenApp(void) {
   MAIN_CSM scratch;
   UpdateCSMname();
-  MAINCSM_ID = CreateCSM(&MAINCSM, &scratch, 0);
+  MAINCSM_ID = CreateCSM(FamilyDescriptor(&MAINCSM), &scratch, 0);
+  // A resident program stays: only this opening of its screen failed.
+  if (!MAINCSM_ID) {
+    if (app.resident)
+      ShowNoMemory();
+    else
+      StartFailed();
+  }
 }
 
 void StartDaemon(void) {
   CSM_RAM scratch;
-  MAINCSM.datasize = sizeof(CSM_RAM);
+  is_daemon = true;
+  SetFamilyDescriptorSize(&MAINCSM, sizeof(CSM_RAM));
   UpdateCSMname();
   LockSched();
   CSMQ* queue = CSM_root()->csm_q;
   CSM_RAM* processing = queue->current_msg_processing_csm;
   queue->current_msg_processing_csm = static_cast<CSM_RAM*>(queue->csm.first);
-  MAINCSM_ID = CreateCSM(&MAINCSM, &scratch, 0);
+  MAINCSM_ID = CreateCSM(FamilyDescriptor(&MAINCSM), &scratch, 0);
   queue->current_msg_processing_csm = processing;
   UnlockSched();
+  if (!MAINCSM_ID) SUBPROC(reinterpret_cast<void*>(ElfKiller));
 }

@@ -25,7 +25,9 @@ static void onUnfocus(GUI* gui, void (*)(void*)) {
   if (gui->state == GUI_STATE_FOCUSED) gui->state = GUI_STATE_CREATED;
 }
 
-static int OnKey(GUI* gui, GUI_MSG* msg) { return app.key ? app.key(gui, msg) : 0; }
+static int OnKey(GUI* gui, GUI_MSG* msg) {
+  return app.key ? app.key(gui, MsgKey(msg->gbsmsg), MsgId(msg->gbsmsg)) : 0;
+}
 
 static void onDestroy(GUI* gui, void (*fr)(void*)) { kill_data(gui, fr); }
 

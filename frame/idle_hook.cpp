@@ -1,13 +1,14 @@
 #include "idle_hook.h"
 
-CSM_DESC icsmd;
+FAMILY_CSM_DESC icsmd;
 const CSM_DESC* oldicsmd;
 int (*old_icsm_onMessage)(CSM_RAM*, GBS_MSG*);
 void (*old_icsm_onClose)(CSM_RAM*);
 GBSTMR mytmr;
 
 // The part of the descriptor that is copied: handlers, instance size and states, not the name.
-#define IDLE_DESC_COPY 24
+#define IDLE_DESC_COPY offsetof(CSM_DESC, maincsm_name)
+#define IDLE_DESC_COPY_NSG offsetof(CSM_DESC_NSG, maincsm_name)
 
 static int refresh_msg;
 static int refresh_period;
@@ -18,20 +19,23 @@ void InstallIdleHook(int (*onmessage)(CSM_RAM*, GBS_MSG*), void (*onclose)(CSM_R
   LockSched();
   CSM_RAM* idle = IdleCSM();
   oldicsmd = idle->constr;
-  memcpy(&icsmd, idle->constr, IDLE_DESC_COPY);
-  old_icsm_onMessage = icsmd.onMessage;
-  icsmd.onMessage = onmessage;
+  int nsg = IsNewSgold();
+  memcpy(&icsmd, idle->constr, nsg ? IDLE_DESC_COPY_NSG : IDLE_DESC_COPY);
+  // The message handler heads the descriptor in both layouts; the close handler does not.
+  void (**close)(CSM_RAM*) = nsg ? &icsmd.nsg.onClose : &icsmd.sgold.onClose;
+  old_icsm_onMessage = icsmd.nsg.onMessage;
+  icsmd.nsg.onMessage = onmessage;
   if (onclose) {
-    old_icsm_onClose = icsmd.onClose;
-    icsmd.onClose = onclose;
+    old_icsm_onClose = *close;
+    *close = onclose;
   }
-  idle->constr = &icsmd;
+  idle->constr = &icsmd.sgold;
   UnlockSched();
 }
 
 int IdleHookOnTop(void) {
   CSM_RAM* idle = IdleCSM();
-  return idle && idle->constr == &icsmd;
+  return idle && idle->constr == &icsmd.sgold;
 }
 
 void RemoveIdleHook(void) {

@@ -2,11 +2,14 @@
 // idle CSM's descriptor and points the idle CSM at the copy. Every message for the idle screen
 // then passes through the program, which lets the previous handler run and paints its indicator
 // over the idle screen. Hooks chain: each copy holds the handlers of the hook installed before.
+// The copy is in the phone family's layout, as the idle CSM's own descriptor is; the program's
+// handler gets messages in that layout too (read them through family.h) and passes the same
+// record on.
 #pragma once
 
 #include "frame.h"
 
-extern CSM_DESC icsmd;
+extern FAMILY_CSM_DESC icsmd;
 extern const CSM_DESC* oldicsmd;  // the idle CSM's descriptor before the patch
 extern int (*old_icsm_onMessage)(CSM_RAM*, GBS_MSG*);
 extern void (*old_icsm_onClose)(CSM_RAM*);

@@ -13,6 +13,7 @@ packages=(
   clang libclang-rt-14-dev     # the fuzz targets (libFuzzer and sanitizers, built natively)
   hyperfine                    # the benchmarks
   python3 python3-pil pngcheck
+  espeak-ng sox                # the talking clock's recordings, the chimes and tunes
   unar libarchive-tools 7zip
   dict-freedict-ces-eng
 )

@@ -76,9 +76,9 @@ static int MyCSM_onMessage(CSM_RAM*, GBS_MSG* msg) {
     nacti_jmena();
     nacti_rmnd();
     showAll = 1;
-    ShowMSG(1, "Feastly config updated!");
+    ShowConfigUpdated();
   }
-  if (msg->msg == MSG_TOGGLE) showAll = !showAll;
+  if (MsgId(msg) == MSG_TOGGLE) showAll = !showAll;
   if (CSM_RAM* idle = FindCSMbyID(CSM_root()->idle_id)) Redraw(idle);
   return 1;
 }

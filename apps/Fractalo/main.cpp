@@ -60,7 +60,6 @@ static int onkey(int key, int) {
 }
 
 const HOOK_APP_DESC hook_app = {
-    .name = "Fractal Mandelbrot",
     .buffer = HOOK_BUFFER_SCREEN,
     .oncreate = nullptr,
     .onstart = onstart,
@@ -69,6 +68,8 @@ const HOOK_APP_DESC hook_app = {
     .onclose = nullptr,
     .onexit = nullptr,
 };
+
+const APP_DESC app = {.name = "Fractal Mandelbrot", HOOK_APP_FRAME};
 
 int main(const char*, const char*) {
   RECT canvas = {0, 0, int16_t(ScreenW() - 1), int16_t(ScreenH() - 1)};

@@ -9,8 +9,9 @@
 #define LIGHT_FLASH 4
 #define FULL 100
 
-#define INK 1
-#define PAPER 0
+// The screen is black with white writing. The phone's palette has white at 0 and black at 1.
+#define INK 0
+#define PAPER 1
 
 // Levels in percent of the lights 0, 1, 2 and 4.
 static int pr0, pr1, pr2, pr4;
@@ -28,7 +29,9 @@ static const char help_text[] =
 static void SetLight(int light, int level) { SetIllumination(light, 1, level, 0); }
 
 // A period of 0 from the settings file would re-arm the timer for the same instant for ever.
-static int UpdatePeriod(void) { return blink_delay ? int(blink_delay) : 1; }
+static int UpdatePeriod(void) {
+  return blink_delay < 1 ? 1 : blink_delay > BLINK_DELAY_MAX ? BLINK_DELAY_MAX : int(blink_delay);
+}
 
 // Applies the lights; also the timer procedure of the periodic mode.
 static void vklvikl(GBSTMR*) {
@@ -90,10 +93,9 @@ static void OnRedraw(GUI*) {
 
 static void byAvtor(void) { ShowMSG(0, help_text); }
 
-static int OnKey(GUI*, GUI_MSG* msg) {
-  int id = msg->gbsmsg->msg;
-  if (id != KEY_DOWN && id != LONG_PRESS) return 0;
-  switch (msg->gbsmsg->submess & 0xFF) {
+static int OnKey(GUI*, int key, int msg) {
+  if (msg != KEY_DOWN && msg != LONG_PRESS) return 0;
+  switch (key) {
     case LEFT_SOFT: byAvtor(); return 0;
     case RED_BUTTON: return 1;
     case '*': Toggle(&pr0); break;
@@ -107,10 +109,16 @@ static int OnKey(GUI*, GUI_MSG* msg) {
   return 0;
 }
 
-// The display and keyboard lights stay as they are; a pending re-apply must not outlive the image.
-static void onClose(GUI*) {
-  vikl();
-  GBS_DelTimer(&update_tmr);
+// The display and keyboard lights stay as they are.
+static void onClose(GUI*) { vikl(); }
+
+// A pending re-apply must not outlive the image, whether the GUI was made or not.
+static void csm_close(CSM_RAM*) { GBS_DelTimer(&update_tmr); }
+
+// The new period takes effect with the next re-apply.
+static int message(CSM_RAM*, GBS_MSG* msg) {
+  if (ReloadConfigOnRequest(msg)) ShowConfigUpdated();
+  return 1;
 }
 
 const APP_DESC app = {
@@ -119,11 +127,13 @@ const APP_DESC app = {
     .gui_close = onClose,
     .redraw = OnRedraw,
     .key = OnKey,
+    .message = message,
+    .csm_close = csm_close,
 };
 
 int main(const char*, const char*) {
   InitConfig();
   StartScreenApp();
-  vklvikl(nullptr);
+  if (MAINCSM_ID) vklvikl(nullptr);
   return 0;
 }

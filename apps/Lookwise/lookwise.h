@@ -5,6 +5,7 @@
 
 #define MENU_ITEMS 128
 #define CPATH_SIZE 1024
+#define DRIVES 2  // the items of the drive list
 
 struct MENU_ITEM {
   WSHDR* ws;         // label, allocated on first use and reused

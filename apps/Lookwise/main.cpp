@@ -17,17 +17,19 @@ static void OnCreate(GUI*) {
   if (cpath) cpath[0] = 0;
 }
 
-static void OnClose(GUI*) {
+// When the GUI closes; and at unload, for what main took when the GUI never came.
+static void ReleaseAll(void) {
   MenuDestroy();
   mfree(cpath);
   cpath = nullptr;
-  FreeWS(ws);
+  if (ws) FreeWS(ws);
   ws = nullptr;
 }
 
-static int OnKey(GUI*, GUI_MSG* msg) {
-  int id = msg->gbsmsg->msg;
-  if ((id == KEY_DOWN || id == LONG_PRESS) && OnKeyFunc) return OnKeyFunc(msg->gbsmsg->submess & 0xFF);
+static void OnClose(GUI*) { ReleaseAll(); }
+
+static int OnKey(GUI*, int key, int msg) {
+  if ((msg == KEY_DOWN || msg == LONG_PRESS) && OnKeyFunc) return OnKeyFunc(key);
   return 0;
 }
 
@@ -38,6 +40,7 @@ const APP_DESC app = {
     .gui_close = OnClose,
     .redraw = OnRedraw,
     .key = OnKey,
+    .unload = ReleaseAll,
 };
 
 int main(const char*, const char*) {
@@ -46,6 +49,9 @@ int main(const char*, const char*) {
   ws = AllocWS(128);
   MenuCreate();
   ShowFileMenu();
-  StartScreenApp();
+  if (ws && inum == DRIVES)
+    StartScreenApp();
+  else
+    StartFailed();
   return 0;
 }

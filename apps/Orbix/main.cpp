@@ -18,8 +18,9 @@ static void TimerReloadProc(GBSTMR*) {
 }
 
 static int MyCSM_onMessage(CSM_RAM*, GBS_MSG* msg) {
-  if (msg->msg == MSG_RECONFIGURE_REQ && msg->data0 && successed_config_filename &&
-      ConfigPathEquals(static_cast<const char*>(msg->data0), successed_config_filename)) {
+  const char* path = static_cast<const char*>(MsgData0(msg));
+  if (MsgId(msg) == MSG_RECONFIGURE_REQ && path && successed_config_filename &&
+      ConfigPathEquals(path, successed_config_filename)) {
     if (IsTimerProc(&mytmr)) GBS_StopTimer(&mytmr);
     InitConfig();
     ScanOrganizer();

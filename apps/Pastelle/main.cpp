@@ -51,7 +51,7 @@ static void Draw(void* canvas) {
 
 static int MyIDLECSM_onMessage(CSM_RAM* data, GBS_MSG* msg) {
   int result;
-  if (msg->msg == MSG_PASTE_REFRESH) {
+  if (MsgId(msg) == MSG_PASTE_REFRESH) {
     result = 0;
   } else {
     if (ReloadConfigOnRequest(msg)) SetIdleRefreshPeriod(Period());

@@ -6,7 +6,7 @@ static void gui_create(GUI*) { TakeScreenshot(); }
 
 static void redraw(GUI*) { RedrawAll(); }
 
-static int key(GUI*, GUI_MSG* msg) { return MenuKey(GuiMessageId(msg), GuiMessageParam(msg) & 0xFF); }
+static int key(GUI*, int key, int msg) { return MenuKey(msg, key); }
 
 static void csm_close(CSM_RAM*) {
   Menu_Hide();

@@ -5,7 +5,6 @@
 #define USUAL_SCREEN_HEIGHT 176
 
 const HOOK_APP_DESC hook_app = {
-    .name = "Tallyra v0.4 (c)TL",
     .buffer = HOOK_BUFFER_PROGRAM,
     .oncreate = nullptr,
     .onstart = nullptr,
@@ -14,6 +13,8 @@ const HOOK_APP_DESC hook_app = {
     .onclose = nullptr,
     .onexit = nullptr,
 };
+
+const APP_DESC app = {.name = "Tallyra v0.4 (c)TL", .no_memory = "NoMemory", HOOK_APP_FRAME};
 
 int main(const char*, const char*) {
   int large = ScreenH() > USUAL_SCREEN_HEIGHT;
@@ -24,11 +25,9 @@ int main(const char*, const char*) {
   face.right = small ? 129 : canvas.x2;
   face.bottom = small ? 129 : canvas.y2;
   face.display_right = small ? 126 : 128;
-  if (!HookAllocBuffer(large ? 240 : 132, large ? 296 : 176)) {
-    ShowMSG(1, "NoMemory");
-    SUBPROC(reinterpret_cast<void*>(ElfKiller));
-    return 0;
-  }
-  StartHookApp(&canvas);
+  if (HookAllocBuffer(large ? 240 : 132, large ? 296 : 176))
+    StartHookApp(&canvas);
+  else
+    StartFailed();
   return 0;
 }

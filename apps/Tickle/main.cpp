@@ -92,14 +92,13 @@ static void onClose(GUI*) {
   GBS_DelTimer(&timer);
 }
 
-static int OnKey(GUI*, GUI_MSG* msg) {
-  int key = msg->gbsmsg->submess & 0xFF;
-  return msg->gbsmsg->msg == KEY_DOWN && (key == RIGHT_SOFT || key == RED_BUTTON);
-}
+static int OnKey(GUI*, int key, int msg) { return msg == KEY_DOWN && (key == RIGHT_SOFT || key == RED_BUTTON); }
 
+// The GUI takes the whole screen, so that on a larger one nothing beneath is drawn over the field
+// (its redraw draws nothing).
 const APP_DESC app = {
     .name = "",
-    .canvas = CANVAS_FIXED,
+    .canvas = CANVAS_SCREEN,
     .gui_create = onCreate,
     .gui_close = onClose,
     .key = OnKey,

@@ -82,11 +82,11 @@ static void Draw(void* canvas) {
 
 static int MyIDLECSM_onMessage(CSM_RAM* data, GBS_MSG* msg) {
   int result;
-  if (msg->msg == MSG_TRICKLE_REFRESH) {
+  if (MsgId(msg) == MSG_TRICKLE_REFRESH) {
     Refresh();
     result = 0;
   } else {
-    if (msg->msg == MSG_RECONFIGURE_REQ) {
+    if (MsgId(msg) == MSG_RECONFIGURE_REQ) {
       InitConfig();
       StartIdleRefresh(MSG_TRICKLE_REFRESH, FIRST_PERIOD, PERIOD);
     }

@@ -13,7 +13,7 @@ static int dict_screen_create(void) {
 }
 
 static void dictcsm_onclose(CSM_RAM*) {
-  FreeWS(ews);
+  if (ews) FreeWS(ews);
   ews = nullptr;
   mfree(dict);
   dict = nullptr;

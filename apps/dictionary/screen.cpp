@@ -52,7 +52,7 @@ static void doit(GUI* data) {
 }
 
 static int ed1_onkey(GUI* data, GUI_MSG* msg) {
-  if (msg->gbsmsg->msg == KEY_DOWN && (msg->gbsmsg->submess & 0xFF) == ENTER_BUTTON) {
+  if (MsgId(msg->gbsmsg) == KEY_DOWN && MsgKey(msg->gbsmsg) == ENTER_BUTTON) {
     doit(data);
     return DIALOG_KEY_HANDLED;
   }

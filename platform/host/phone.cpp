@@ -7,9 +7,11 @@
 #include "files/files.h"
 #include "flash/entry_points.h"
 #include "flash/flash.h"
+#include "images/path_pictures.h"
 #include "input/input.h"
 #include "loader/execute.h"
 #include "screen/screen.h"
+#include "sound/sound.h"
 #include "state/phone_state.h"
 #include "tasks/tasks.h"
 #include "widgets/widgets.h"
@@ -59,12 +61,16 @@ Phone::Phone(const PhoneOptions& options)
   screen_ = std::make_unique<Screen>(options.width, options.height);
   input_ = std::make_unique<Input>(*this);
   state_ = std::make_unique<PhoneState>();
+  pictures_ = std::make_unique<PathPictures>();
   tasks_ = std::make_unique<Tasks>(*this);
   widgets_ = std::make_unique<Widgets>(*this);
   read_associations(*this);
   for (ImageResources* part : std::initializer_list<ImageResources*>{&heap_, &timers_, input_.get(), tasks_.get(),
                                                                       files_.get()})
     add_resources(*part);
+  sound_ = std::make_unique<Sound>(timers_, log_, [this](int cepid, int msg, int param) {
+    tasks_->post(cepid, msg, param, nullptr, nullptr);
+  });
   run_until_idle();
 }
 

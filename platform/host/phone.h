@@ -30,8 +30,10 @@ namespace sim {
 
 class Files;
 class Input;
+class PathPictures;
 struct PhoneState;
 class Screen;
+class Sound;
 class Tasks;
 class Widgets;
 
@@ -69,6 +71,8 @@ class Phone {
   Tasks& tasks() { return *tasks_; }
   Widgets& widgets() { return *widgets_; }
   PhoneState& state() { return *state_; }
+  Sound& sound() { return *sound_; }
+  PathPictures& pictures() { return *pictures_; }
 
   // A part that holds programs' resources; asked, in the order of registration, to release what
   // an image holds when it goes (cleanup.h).
@@ -163,6 +167,8 @@ class Phone {
   std::unique_ptr<PhoneState> state_;
   std::vector<ImageResources*> resources_;
   std::set<unsigned> absent_;
+  std::unique_ptr<Sound> sound_;
+  std::unique_ptr<PathPictures> pictures_;
   std::vector<int> entered_;
   std::vector<jmp_buf*> guards_;
   bool faulted_ = false;

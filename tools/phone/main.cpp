@@ -13,13 +13,14 @@
 #include "files/files.h"
 #include "phone.h"
 #include "script.h"
+#include "sound/sound.h"
 
 namespace {
 
 void usage(std::ostream& out) {
   out << "usage: phone --drives DIR [--family sgold|newsgold] [--screen 132x176|240x320]\n"
          "             [--heap BYTES] [--clock \"YYYY-MM-DD HH:MM:SS\"] [--script FILE|-]\n"
-         "             [--images DIR] [--log files] [--help]\n"
+         "             [--images DIR] [--audio FILE.wav] [--log files] [--help]\n"
          "--drives: folder of the drive folders 0 and 4 (1 and 2 if present)\n"
          "--family: the phone family (default sgold, 132x176; newsgold has 240x320);\n"
          "          --screen overrides the family's screen size\n"
@@ -27,6 +28,7 @@ void usage(std::ostream& out) {
          "--clock: the date and time at boot (2009-06-15 12:00:00 by default)\n"
          "--script: the script to play, - for standard input (the default)\n"
          "--images: the folder of the programs' host images (the runner's own folder by default)\n"
+         "--audio: writes what the phone played as 16-bit mono WAV at 22050 Hz\n"
          "--log files: a FILE line for each file a program creates, writes or removes\n"
          "script commands (one a line; a word beginning with # begins a comment):\n"
       << runner::command_help();
@@ -46,6 +48,7 @@ int main(int argc, char** argv) {
   sim::PhoneOptions options;
   options.images = own_folder();
   std::string script = "-";
+  std::string audio;
   std::optional<sim::ScreenSize> screen;
   bool log_files = false;
   for (int i = 1; i < argc; ++i) {
@@ -55,7 +58,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     static const char* const kOptions[] = {"--drives", "--screen", "--family", "--heap", "--clock", "--script",
-                                           "--images", "--log"};
+                                           "--images", "--log", "--audio"};
     if (std::find(std::begin(kOptions), std::end(kOptions), arg) == std::end(kOptions)) {
       std::cerr << "phone: unknown option " << arg << " (phone --help lists them)\n";
       return 2;
@@ -107,6 +110,8 @@ int main(int argc, char** argv) {
         return 2;
       }
       log_files = true;
+    } else if (arg == "--audio") {
+      audio = value;
     }
   }
   sim::ScreenSize size = screen ? *screen : sim::family_screen(options.family);
@@ -118,6 +123,10 @@ int main(int argc, char** argv) {
   }
 
   sim::Phone phone(options);
+  if (!audio.empty() && !phone.sound().record_to(audio)) {
+    std::cerr << "phone: cannot write " << audio << "\n";
+    return 2;
+  }
   phone.log().set_sink([](const std::string& line) { std::cout << line << std::endl; });
   if (log_files) phone.files().set_change_log([&phone](const std::string& line) { phone.log().line(line); });
   sim::Controls controls(phone);

@@ -1,6 +1,8 @@
 #include "script.h"
 
 #include <cctype>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -82,6 +84,13 @@ struct Command {
   std::function<std::string(Context&, const std::vector<std::string>&)> run;
 };
 
+// A decimal or 0x-hexadecimal 32-bit number.
+bool parse_word(const std::string& word, long long& value) {
+  char* end = nullptr;
+  value = std::strtoll(word.c_str(), &end, 0);
+  return !word.empty() && *end == 0 && value >= INT32_MIN && value <= UINT32_MAX;
+}
+
 std::string key_command(Context& c, const std::vector<std::string>& a, void (sim::Controls::*act)(int)) {
   int key;
   if (!parse_key(a[0], key)) return "bad key " + a[0];
@@ -154,6 +163,14 @@ const std::vector<Command>& commands() {
       {"switchoff", "switchoff                    switch the phone off: every program closes", 0, 0,
        [](Context& c, const std::vector<std::string>&) -> std::string {
          c.controls.switch_off();
+         return {};
+       }},
+      {"post", "post ID [PARAM]              post message ID to the interface task", 1, 2,
+       [](Context& c, const std::vector<std::string>& a) -> std::string {
+         long long id = 0, param = 0;
+         if (!parse_word(a[0], id)) return "bad message id " + a[0];
+         if (a.size() > 1 && !parse_word(a[1], param)) return "bad parameter " + a[1];
+         c.controls.post(int(id), int(param));
          return {};
        }},
       {"quit", "quit                         end the script", 0, 0,

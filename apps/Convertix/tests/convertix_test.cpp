@@ -8,7 +8,7 @@
 #include <iterator>
 
 #include "files/files.h"
-#include "phone_fixture.h"
+#include "family_fixture.h"
 #include "picture_support.h"
 #include "screen/screen.h"
 
@@ -47,7 +47,7 @@ std::string file_bytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-class ConvertixTest : public phonetest::PhoneTest {
+class ConvertixTest : public phonetest::FamilyTest {
  protected:
   void convert(const std::string& path) {
     if (!phone_) boot();
@@ -59,7 +59,6 @@ class ConvertixTest : public phonetest::PhoneTest {
   }
   bool exists(const std::string& phone_path) const { return std::filesystem::exists(host_path(phone_path)); }
   std::vector<std::string> messages() { return phone().log().with("MSG"); }
-  bool ended() { return !phone().log().with("END Convertix").empty(); }
 };
 
 // The pixel stream after the 32-byte header for pictures made to show each kind of record.
@@ -119,7 +118,7 @@ TEST_F(ConvertixTest, RefusesWhatItCannotRead) {
     convert("0:\\in.png");
     EXPECT_EQ(messages(), std::vector<std::string>{"MSG 2 Cant read PNG"});
     EXPECT_FALSE(exists("0:\\in.gpf"));
-    EXPECT_TRUE(ended());
+    EXPECT_TRUE(ended("Convertix"));
     TearDown();
   }
 }
@@ -139,7 +138,7 @@ TEST_F(ConvertixTest, SaysWhenTheGpfCannotBeWritten) {
   convert("0:\\in.png");
   EXPECT_EQ(messages(), std::vector<std::string>{"MSG 2 Cant save GPF"});
   EXPECT_FALSE(exists("0:\\in.gpf"));
-  EXPECT_TRUE(ended());
+  EXPECT_TRUE(ended("Convertix"));
 }
 
 TEST_F(ConvertixTest, NamesTheGpfAfterThePng) {
@@ -170,15 +169,19 @@ TEST_F(ConvertixTest, NamesTheGpfAfterThePng) {
   EXPECT_EQ(messages(), std::vector<std::string>{"MSG 2 Cant save GPF"});
 }
 
-TEST_F(ConvertixTest, UnloadsWhenDone) {
-  boot();
+// On either family: the GPF written, and the program gone, also when it had no file.
+TEST_P(ConvertixTest, UnloadsWhenDone) {
+  boot_family();
   convert_png("0:\\a.png", png_file(3, 3, repeat(kRed, 9)));
-  EXPECT_TRUE(ended());
-  boot();
-  ASSERT_TRUE(start("Convertix"));
-  EXPECT_TRUE(ended());
+  EXPECT_EQ(file_bytes(host_path("0:\\a.gpf")).size(), 35u);
+  EXPECT_TRUE(ended("Convertix"));
+  boot_family();
+  ASSERT_TRUE(PhoneTest::start("Convertix"));
+  EXPECT_TRUE(ended("Convertix"));
   EXPECT_EQ(messages(), std::vector<std::string>{});
 }
+
+PHONE_FAMILIES(ConvertixTest);
 
 // Every picture of the suite converts to a GPF that the GPF reader loads and draws as the
 // independent decoder's pixels; the damaged ones ("x...") are refused.

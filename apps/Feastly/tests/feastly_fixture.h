@@ -58,6 +58,3 @@ class FeastlyFixture : public phonetest::PhoneTest {
     return out;
   }
 };
-
-// The defaults as the program carries them.
-DEFINE_CONFIG(feastly_config, FEASTLY_CONFIG);

@@ -8,6 +8,9 @@
 #include "screen/palette.h"
 #include "controls/reconfig.h"
 
+// The defaults as the program carries them (the fixture writes them as the settings file).
+DEFINE_CONFIG(feastly_config, FEASTLY_CONFIG);
+
 namespace {
 
 using Rows = std::vector<std::string>;

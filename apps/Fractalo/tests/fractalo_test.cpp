@@ -2,18 +2,15 @@
 // program (single-precision iterations by hand or with a small reference), and as a whole.
 #include <firmware/constants.h>
 
+#include "family_fixture.h"
 #include "images/image_records.h"
-#include "phone_fixture.h"
 #include "screen/screen.h"
 
 namespace {
 
-class FractaloTest : public phonetest::PhoneTest {
+class FractaloTest : public phonetest::FamilyTest {
  protected:
-  void SetUp() override {
-    boot();
-    ASSERT_TRUE(start("Fractalo"));
-  }
+  void start() { ASSERT_TRUE(PhoneTest::start("Fractalo")); }
   // How the screen shows a pixel of the picture's format (3 bits red, 3 green, 2 blue).
   uint16_t shown(uint8_t rgb332) {
     IMGHDR img = {1, 1, IMG_RGB332, &rgb332};
@@ -22,6 +19,8 @@ class FractaloTest : public phonetest::PhoneTest {
 };
 
 TEST_F(FractaloTest, PixelsWorkedOutApart) {
+  boot();
+  start();
   struct Case {
     int x, y;
     uint8_t colour;
@@ -36,16 +35,23 @@ TEST_F(FractaloTest, PixelsWorkedOutApart) {
   for (const Case& c : cases) EXPECT_EQ(phone().screen().pixel(c.x, c.y), shown(c.colour)) << c.why;
 }
 
-TEST_F(FractaloTest, FillsTheWholeScreen) { expect_screen("mandelbrot"); }
-
-TEST_F(FractaloTest, OtherKeysRedrawAndTheRedKeyCloses) {
+// The whole screen on either family (a 240x320 picture is drawn in bands, as an image record's
+// sides are 8 bits); other keys redraw it, the red key closes.
+TEST_P(FractaloTest, FillsTheScreenAndClosesOnTheRedKey) {
+  boot_family();
+  start();
+  sim::Screen& s = phone().screen();
+  EXPECT_EQ(s.pixel(s.width() / 2, 2 * s.height() / 3), shown(0x7F)) << "c = 0: in the set";
+  expect_family_screen("mandelbrot");
   for (int key : {int('5'), UP_BUTTON, LEFT_SOFT}) {
     controls().key(key);
     controls().longpress(key);
   }
-  expect_screen("mandelbrot");
+  expect_family_screen("mandelbrot");
   controls().key(RED_BUTTON);
-  EXPECT_EQ(phone().log().with("END"), std::vector<std::string>{"END Fractalo"});
+  EXPECT_TRUE(ended("Fractalo"));
 }
+
+PHONE_FAMILIES(FractaloTest);
 
 }  // namespace

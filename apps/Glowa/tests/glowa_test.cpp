@@ -2,9 +2,10 @@
 #include <firmware/constants.h>
 
 #include "block.h"
-#include "phone_fixture.h"
 #include "effects/effects.h"
+#include "family_fixture.h"
 #include "state/phone_state.h"
+#include "controls/reconfig.h"
 
 namespace {
 
@@ -13,7 +14,7 @@ using Ticks = std::vector<uint64_t>;
 const char kSettings[] = "4:\\ZBin\\etc\\Glowa.bcfg";
 const int kDisplay = 0, kKeyboard = 1, kDynamic = 2, kFlash = 4;
 
-class GlowaTest : public phonetest::PhoneTest {
+class GlowaTest : public phonetest::FamilyTest {
  protected:
   GlowaTest() { make_folder("4:\\ZBin\\etc"); }
 
@@ -71,9 +72,12 @@ TEST_F(GlowaTest, FiveStopsAndRestartsTheReapplying) {
   EXPECT_TRUE(running());
 }
 
-// Closing with the re-applying on: the pending timer goes with the program.
-TEST_F(GlowaTest, ClosingSwitchesTheFlashOffAndLeavesTheDisplayLight) {
+// On either family: the black screen with its banner and hints. Closing with the re-applying
+// on: the pending timer goes with the program.
+TEST_P(GlowaTest, ClosingSwitchesTheFlashOffAndLeavesTheDisplayLight) {
+  boot_family();
   start();
+  expect_family_screen("black_screen");
   controls().key('#');
   controls().wait(50);
   controls().key(RED_BUTTON);
@@ -105,6 +109,24 @@ TEST_F(GlowaTest, UpdatePeriodZeroFromTheSettings) {
   uint64_t now = phone().timers().now();
   controls().wait(3);
   EXPECT_EQ(set_at(kDisplay, 100, from), (Ticks{now, now + 1, now + 2, now + 3}));
+}
+
+PHONE_FAMILIES(GlowaTest);
+
+// The settings editor's message for Glowa's file: the new period takes effect after the pending
+// re-apply; a message for another file changes nothing.
+TEST_F(GlowaTest, ReloadsItsSettingsWhenTold) {
+  start();
+  std::string error;
+  ASSERT_TRUE(bcfg::set_in_file(host_path(kSettings), "Illu update freq (1/100 sec)", "30", error)) << error;
+  ASSERT_TRUE(controls().reconfig("4:\\ZBin\\etc\\Other.bcfg"));
+  phone().run_until_idle();
+  EXPECT_EQ(phone().log().with("MSG"), std::vector<std::string>{});
+  ASSERT_TRUE(controls().reconfig("4:\\zbin\\ETC\\glowa.bcfg"));
+  phone().run_until_idle();
+  EXPECT_EQ(phone().log().with("MSG"), std::vector<std::string>{"MSG 1 Glowa config updated!"});
+  controls().wait(170);
+  EXPECT_EQ(set_at(kDisplay, 100), (Ticks{0, 100, 130, 160}));
 }
 
 }  // namespace

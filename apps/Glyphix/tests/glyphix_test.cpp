@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "phone_fixture.h"
+#include "family_fixture.h"
 #include "screen/screen.h"
 #include "texts.h"
 
@@ -64,7 +64,7 @@ TEST(GlyphixTexts, CollectionFitsItsBlockAndTable) {
   EXPECT_LE(texts.size(), size_t(MAX_TEXTS));
 }
 
-class GlyphixTest : public phonetest::PhoneTest {
+class GlyphixTest : public phonetest::FamilyTest {
  protected:
   std::vector<std::string> texts() { return phone().screen().visible_texts(); }
 };
@@ -90,16 +90,20 @@ TEST_F(GlyphixTest, PaintsOneTextEachFullPeriod) {
   EXPECT_TRUE(phone().log().with("END Glyphix").empty());
 }
 
-// The text box covers the top of the screen; nothing else changes.
-TEST_F(GlyphixTest, PaintsOverTheTopOfTheScreen) {
-  boot();
-  ASSERT_TRUE(start("Glyphix"));
+// On either family the text box covers the top left of the screen; nothing else changes.
+TEST_P(GlyphixTest, PaintsOverTheTopOfTheScreen) {
+  boot_family();
+  ASSERT_TRUE(PhoneTest::start("Glyphix"));
+  controls().wait(kPeriod - 1);  // the idle screen's clock has moved on to the minute of the text
   std::vector<uint16_t> before = phone().screen().pixels();
-  controls().wait(kPeriod);
+  controls().wait(1);
   const sim::Screen& screen = phone().screen();
-  for (int y = 76; y < screen.height(); ++y)
-    for (int x = 0; x < screen.width(); ++x) ASSERT_EQ(screen.pixel(x, y), before[size_t(y) * screen.width() + x]);
-  expect_screen("glyphix_text");
+  for (int y = 0; y < screen.height(); ++y)
+    for (int x = y < 76 ? 132 : 0; x < screen.width(); ++x)
+      ASSERT_EQ(screen.pixel(x, y), before[size_t(y) * screen.width() + x]) << x << "," << y;
+  expect_family_screen("glyphix_text");
 }
+
+PHONE_FAMILIES(GlyphixTest);
 
 }  // namespace

@@ -4,38 +4,41 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "phone_fixture.h"
+#include "family_fixture.h"
 #include "screen/screen.h"
 
 namespace {
 
 using Rows = std::vector<std::string>;
 
-class LookwiseTest : public phonetest::PhoneTest {
+template <class Base>
+class LookwiseFixture : public Base {
  protected:
   void start() {
-    boot();
-    ASSERT_TRUE(PhoneTest::start("Lookwise"));
+    this->boot();
+    ASSERT_TRUE(this->PhoneTest::start("Lookwise"));
   }
-  Rows rows() { return phone().screen().visible_texts(); }
+  Rows rows() { return this->phone().screen().visible_texts(); }
   // Lists reset the highlight to the first item: move down `index` times and choose.
   void choose(int index) {
-    for (int i = 0; i < index; ++i) controls().key(DOWN_BUTTON);
-    controls().key(ENTER_BUTTON);
+    for (int i = 0; i < index; ++i) this->controls().key(DOWN_BUTTON);
+    this->controls().key(ENTER_BUTTON);
   }
   int messages(const std::string& text) {
-    const auto& lines = phone().log().lines();
+    const auto& lines = this->phone().log().lines();
     return int(std::count(lines.begin(), lines.end(), "MSG 1 " + text));
   }
   // Waits until a message box has gone, so that only the list is on the screen.
-  void settle() { controls().wait(3 * 216); }
+  void settle() { this->controls().wait(3 * 216); }
   void scan(const std::string& bytes) {
-    put_file("0:\\prog.elf", bytes);
+    this->put_file("0:\\prog.elf", bytes);
     start();
     choose(0);
     choose(1);
   }
 };
+
+using LookwiseTest = LookwiseFixture<phonetest::PhoneTest>;
 
 std::string elf_with(const std::string& code) { return std::string("\x7F" "ELF", 4) + code; }
 
@@ -104,16 +107,25 @@ TEST_F(LookwiseTest, FullListKeeps128ItemsAndTheLastEntryInTheLastSlot) {
   EXPECT_EQ(rows(), (Rows{"f120", "f121", "f122", "f123", "f124", "f125", "f129"}));
 }
 
-TEST_F(LookwiseTest, FolderListingLooksRight) {
+// On either family: the drive list, a folder listing as it looks, and the close key.
+class LookwiseOnBothFamilies : public LookwiseFixture<phonetest::FamilyTest> {};
+
+TEST_P(LookwiseOnBothFamilies, ListsAFolderAndCloses) {
   put_file("0:\\Misc\\readme.txt", "x");
   put_file("0:\\Misc\\Notes\\list.txt", "x");
   put_file("0:\\Misc\\\xD0\x9C\xD1\x83\xD0\xB7\xD1\x8B\xD0\xBA\xD0\xB0.mp3", "x");  // Музыка.mp3
-  start();
+  boot_family();
+  ASSERT_TRUE(PhoneTest::start("Lookwise"));
+  EXPECT_EQ(rows(), (Rows{"0:", "4:"}));
   choose(0);
   choose(1);
   controls().key(DOWN_BUTTON);
-  expect_screen("folder_listing");
+  expect_family_screen("folder_listing");
+  controls().key(RED_BUTTON);
+  EXPECT_TRUE(ended("Lookwise"));
 }
+
+PHONE_FAMILIES(LookwiseOnBothFamilies);
 
 TEST_F(LookwiseTest, RefusesAFolderWhosePathWouldNotFit) {
   std::string path = "0:";
@@ -129,13 +141,6 @@ TEST_F(LookwiseTest, RefusesAFolderWhosePathWouldNotFit) {
   EXPECT_EQ(rows(), (Rows{"..", std::string(200, 'f').substr(0, 25)})) << "the listing stays";
   controls().key(LEFT_SOFT);
   EXPECT_EQ(rows(), (Rows{"..", std::string(200, 'e').substr(0, 25)}));
-}
-
-TEST_F(LookwiseTest, CloseKeyEndsTheProgram) {
-  start();
-  controls().key(RED_BUTTON);
-  const auto& lines = phone().log().lines();
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "END Lookwise"), lines.end());
 }
 
 struct ScanCase {

@@ -80,6 +80,3 @@ class OrbixFixture : public phonetest::PhoneTest {
   }
   int font_height() { return phone().screen().font_height(7); }
 };
-
-// The defaults as the program carries them.
-DEFINE_CONFIG(orbix_config, ORBIX_CONFIG);

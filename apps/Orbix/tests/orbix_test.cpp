@@ -8,6 +8,9 @@
 #include "controls/reconfig.h"
 #include "text/wide.h"
 
+// The defaults as the program carries them (the fixture writes them as the settings file).
+DEFINE_CONFIG(orbix_config, ORBIX_CONFIG);
+
 namespace {
 
 using Rows = std::vector<std::string>;

@@ -14,8 +14,9 @@ using Rows = std::vector<std::string>;
 
 class HooksTogether : public PastelleFixture {};
 
-TEST_F(HooksTogether, BothDrawAndTheLastHookedDrawsLast) {
+TEST_P(HooksTogether, BothDrawAndTheLastHookedDrawsLast) {
   paste("0:\\Misc", "Buy milk");
+  boot_family();
   start("Trickle");
   // Trickle's whole count inside Pastelle's box, its connection above the box.
   set(kTrickleFile, "X General", "20");
@@ -25,8 +26,10 @@ TEST_F(HooksTogether, BothDrawAndTheLastHookedDrawsLast) {
   start("Pastelle");
   controls().wait(1000);
   // Pastelle repaints its box after Trickle has drawn: the count beneath it is gone.
-  EXPECT_EQ(texts(), (Rows{"12:00", "0 b", "0.00 hrn", "Buy milk"}));
-  expect_screen("trickle_and_pastelle");
+  Rows rows = texts();
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (Rows{"0 b", "0.00 hrn", "12:00", "Buy milk"}));
+  expect_family_screen("trickle_and_pastelle");
 }
 
 TEST_F(HooksTogether, ReconfigurationReachesTheHooksFurtherDown) {
@@ -41,7 +44,8 @@ TEST_F(HooksTogether, ReconfigurationReachesTheHooksFurtherDown) {
   EXPECT_NE(std::find(rows.begin(), rows.end(), "new folder"), rows.end());
 }
 
-TEST_F(HooksTogether, SwitchingOffClosesTheIdleScreenBeforeEachImageIsReleased) {
+TEST_P(HooksTogether, SwitchingOffClosesTheIdleScreenBeforeEachImageIsReleased) {
+  boot_family();
   start("Trickle");
   start("Pastelle");
   controls().wait(1000);
@@ -55,5 +59,7 @@ TEST_F(HooksTogether, SwitchingOffClosesTheIdleScreenBeforeEachImageIsReleased) 
   EXPECT_LT(trickle, pastelle);
   EXPECT_EQ(phone().tasks().find_csm(phone().tasks().idle_csm_id()), nullptr);
 }
+
+PHONE_FAMILIES(HooksTogether);
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "block.h"
-#include "phone_fixture.h"
+#include "family_fixture.h"
 #include "screen/screen.h"
 
 const char kPastelleFile[] = "4:\\ZBin\\etc\\Pastelle.bcfg";
@@ -16,7 +16,7 @@ const int kPeriod = 432;       // its refresh with the default 20 tenths of a se
 
 using Settings = std::vector<std::pair<std::string, std::string>>;
 
-class PastelleFixture : public phonetest::PhoneTest {
+class PastelleFixture : public phonetest::FamilyTest {
  protected:
   PastelleFixture() {
     make_folder("0:\\ZBin\\etc");

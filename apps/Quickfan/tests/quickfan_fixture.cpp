@@ -1,6 +1,7 @@
 #include "quickfan_fixture.h"
 
 #include <dlfcn.h>
+#include <firmware/constants.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -8,6 +9,8 @@
 
 #include "../settings.h"
 #include "block.h"
+#include "screen/screen.h"
+#include "tasks/tasks.h"
 #include "text/codepage.h"
 
 // The defaults as the program carries them.
@@ -144,6 +147,35 @@ Rows QuickfanTest::messages() {
   for (; log_mark_ < lines.size(); ++log_mark_)
     if (lines[log_mark_].rfind("MSG ", 0) == 0) out.push_back(lines[log_mark_]);
   return out;
+}
+
+void QuickfanTest::default_menu() {
+  std::filesystem::copy(std::string(BUILTIN_DRIVES) + "/0/ZBin/Quickfan", host_path(kMenuFolder),
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+}
+
+void QuickfanTest::start(sim::PhoneOptions options) {
+  if (!phone_) boot(options);
+  ASSERT_TRUE(PhoneTest::start("Quickfan"));
+}
+
+void QuickfanTest::open() {
+  controls().key(RED_BUTTON);
+  controls().wait(1);
+}
+
+bool QuickfanTest::menu_open() {
+  for (CSM_RAM* csm : phone().tasks().csms())
+    if (phone().tasks().csm_name(csm) == "Quickfan 7") return true;
+  return false;
+}
+
+Rows QuickfanTest::texts() { return phone().screen().visible_texts(); }
+
+Rows QuickfanTest::selected() {
+  controls().wait(1);
+  if (menu_open()) controls().key('0');
+  return texts();
 }
 
 LoaderProbe::LoaderProbe(sim::Controls& controls) : phone_(controls.phone()) {

@@ -39,6 +39,20 @@ class QuickfanTest : public phonetest::PhoneTest {
   void coords(const Settings& values);
   // Lines the programs showed with ShowMSG since the last call.
   Rows messages();
+  // The menu folder of the built-in drives (menus, entry points, theme).
+  void default_menu();
+
+  // Boots the phone if it is not running and starts Quickfan.
+  void start(sim::PhoneOptions options = {});
+  // The open key on the idle screen, and the tick after which the highlight is drawn.
+  void open();
+  bool menu_open();
+  // The texts on the screen now.
+  Rows texts();
+  // What the highlight stands on: after the tick that draws it, a key that does nothing repaints
+  // only the picture of the menu and the highlight, whose label is then the one text drawn.
+  // With the cursor off: every label. With the menu closed: the idle screen's texts.
+  Rows selected();
 
   size_t log_mark_ = 0;
 };

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "phone_fixture.h"
+#include "family_fixture.h"
 #include "screen/screen.h"
 #include "tasks/tasks.h"
 
@@ -25,12 +25,14 @@ std::ostream& operator<<(std::ostream& out, const Display& d) {
   return out << "{" << d.result << " | " << d.sign << " | " << d.typed << "}";
 }
 
-class TallyraTest : public phonetest::PhoneTest {
+class TallyraTest : public phonetest::FamilyTest {
  protected:
-  void start(sim::Family family = sim::Family::sgold) {
-    boot(family);
-    ASSERT_TRUE(PhoneTest::start("Tallyra"));
+  // On a fresh SGOLD phone.
+  void start() {
+    boot();
+    run();
   }
+  void run() { ASSERT_TRUE(PhoneTest::start("Tallyra")); }
 
   // Keys by the character on their legend: digits, "." point, "+ - * /" the joystick, "=" the
   // centre key, "^" power, "e" exponent, "d" delete, "n" change sign, "#" next page;
@@ -230,39 +232,28 @@ TEST_F(TallyraTest, HashSwitchesTheLegends) {
 }
 
 // Another GUI's destroyed message leaves the calculator; its own closes it. The phone sends 152
-// on SGOLD and 0x640E, with the GUI id at offset 12, on NewSGOLD.
-TEST_F(TallyraTest, ClosesOnItsOwnGuiDestroyedMessageOnBothFamilies) {
-  for (sim::Family family : {sim::Family::sgold, sim::Family::newsgold}) {
-    start(family);
-    phone().tasks().post(MMI_CEPID, MSG_GUI_DESTROYED, 0, reinterpret_cast<void*>(0x7777), nullptr);
-    phone().run_until_idle();
-    EXPECT_TRUE(running());
-    type("6*7=");
-    EXPECT_EQ(display().result, "42");
-    close();
-    EXPECT_EQ(phone().log().with("END"), Texts{"END Tallyra"});
-  }
-}
-
-TEST_F(TallyraTest, FaceOnTheSmallerFamily) {
-  start();
+// on SGOLD and 0x640E, with the GUI id at offset 12, on NewSGOLD. The face fills the
+// larger screen.
+TEST_P(TallyraTest, ComputesAndClosesOnItsOwnGuiDestroyedMessage) {
+  boot_family();
+  run();
+  phone().tasks().post(MMI_CEPID, MSG_GUI_DESTROYED, 0, reinterpret_cast<void*>(0x7777), nullptr);
+  phone().run_until_idle();
+  EXPECT_TRUE(running());
   type("2+3*4=1.50");
-  expect_screen("sgold");
+  EXPECT_EQ(display(), (Display{"20", "=", "1.50"}));
+  type("#");
+  expect_family_screen("face");
   close();
+  EXPECT_EQ(phone().log().with("END"), Texts{"END Tallyra"});
 }
 
-TEST_F(TallyraTest, FaceOnTheLargerFamily) {
-  start(sim::Family::newsgold);
-  type("30F1#");
-  expect_screen("newsgold");
-  close();
-}
+PHONE_FAMILIES(TallyraTest);
 
 TEST_F(TallyraTest, NoMemoryForTheBufferShowsAMessageAndUnloads) {
-  sim::PhoneOptions options;
-  boot(options);
+  boot();
   phone().heap().fail_next();
-  ASSERT_TRUE(PhoneTest::start("Tallyra"));
+  run();
   EXPECT_EQ(phone().log().with("MSG"), Texts{"MSG 1 NoMemory"});
   EXPECT_FALSE(running());
   EXPECT_EQ(phone().log().with("END"), Texts{"END Tallyra"});

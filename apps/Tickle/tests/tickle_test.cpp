@@ -4,20 +4,17 @@
 #include <algorithm>
 #include <climits>
 
-#include "phone_fixture.h"
+#include "family_fixture.h"
 #include "screen/screen.h"
 
 namespace {
 
 const int kFrame = 20;  // ticks between frames
 
-class TickleTest : public phonetest::PhoneTest {
+class TickleTest : public phonetest::FamilyTest {
  protected:
   // The phone's clock starts at 12:00:00, second 0.
-  void SetUp() override {
-    boot();
-    ASSERT_TRUE(start("Tickle"));
-  }
+  void start() { ASSERT_TRUE(PhoneTest::start("Tickle")); }
 
   // Top-left corner of the text's ink (palette colour 4) in the next frame. The text keeps its
   // width and its first glyph, so the ink stands at a fixed offset from the text's box.
@@ -39,6 +36,8 @@ class TickleTest : public phonetest::PhoneTest {
 // box is 8 pixels past the left edge (x -10), turns left when x + 78 reaches 132 (x 54), and
 // turns down above the top (y -1) and up when y + 20 reaches 176 (y 157).
 TEST_F(TickleTest, StartsFromTheSecondAndBouncesOffTheEdges) {
+  boot();
+  start();
   auto [left, top] = next_frame();  // drawn at (18, 83)
   auto second = next_frame();
   EXPECT_EQ(second, std::make_pair(left - 2, top - 2));
@@ -59,26 +58,25 @@ TEST_F(TickleTest, StartsFromTheSecondAndBouncesOffTheEdges) {
   EXPECT_EQ(*(turn + 1), rightmost - 2);
 }
 
-TEST_F(TickleTest, OtherKeysLeaveItRunning) {
-  controls().key('5');
-  controls().longpress(RED_BUTTON - 1);
-  controls().key(LEFT_SOFT);
-  next_frame();
-  EXPECT_TRUE(running());
+// On either family the field stays at the top left. Other keys leave it running; closing
+// between two frames takes the armed timer with the program.
+TEST_P(TickleTest, RunsUntilTheRightSoftOrTheRedKey) {
+  for (int close : {RIGHT_SOFT, RED_BUTTON}) {
+    boot_family();
+    start();
+    controls().key('5');
+    controls().longpress(RED_BUTTON - 1);
+    controls().key(LEFT_SOFT);
+    next_frame();
+    expect_family_screen("field");
+    EXPECT_TRUE(running());
+    controls().wait(kFrame / 2);
+    controls().key(close);
+    EXPECT_FALSE(running()) << close;
+    controls().wait(5 * kFrame);
+  }
 }
 
-// Closing between two frames: the armed timer goes with the program.
-TEST_F(TickleTest, RightSoftKeyCloses) {
-  next_frame();
-  controls().wait(kFrame / 2);
-  controls().key(RIGHT_SOFT);
-  EXPECT_FALSE(running());
-}
-
-TEST_F(TickleTest, RedKeyCloses) {
-  controls().key(RED_BUTTON);
-  EXPECT_FALSE(running());
-  controls().wait(5 * kFrame);
-}
+PHONE_FAMILIES(TickleTest);
 
 }  // namespace

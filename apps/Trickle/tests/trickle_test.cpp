@@ -10,9 +10,9 @@
 #include "../settings.h"
 #include "block.h"
 #include "files/files.h"
+#include "family_fixture.h"
 #include "screens/idle_screen.h"
 #include "screens/stand_in_app.h"
-#include "phone_fixture.h"
 #include "screen/screen.h"
 #include "state/phone_state.h"
 #include "tasks/tasks.h"
@@ -31,7 +31,7 @@ const int kPeriod = 786;
 
 std::string default_block() { return std::string(reinterpret_cast<const char*>(&trickle_config), sizeof trickle_config); }
 
-class TrickleTest : public phonetest::PhoneTest {
+class TrickleTest : public phonetest::FamilyTest {
  protected:
   TrickleTest() {
     make_folder("0:\\ZBin\\etc");
@@ -171,9 +171,14 @@ TEST_F(TrickleTest, ReloadsOnEveryReconfigurationMessage) {
   EXPECT_TRUE(drawn("0.00 EUR"));
 }
 
-TEST_F(TrickleTest, SwitchingOffClosesTheIdleScreenThenReleasesTrickle) {
+// On either family: the figures on the idle screen, and the unload when the phone goes off.
+TEST_P(TrickleTest, SwitchingOffClosesTheIdleScreenThenReleasesTrickle) {
+  boot_family();
   start();
   refresh(kFirstPeriod);
+  Rows rows = texts();
+  std::sort(rows.begin(), rows.end());
+  EXPECT_EQ(rows, (Rows{"0 b", "0 b", "0.00 hrn", "0.00 hrn", "12:00"}));
   controls().switch_off();
   const Rows& log = phone().log().lines();
   auto closed = std::find(log.begin(), log.end(), "IDLE closed");
@@ -182,5 +187,7 @@ TEST_F(TrickleTest, SwitchingOffClosesTheIdleScreenThenReleasesTrickle) {
   EXPECT_LT(closed, ended);
   EXPECT_EQ(phone().tasks().find_csm(phone().tasks().idle_csm_id()), nullptr);
 }
+
+PHONE_FAMILIES(TrickleTest);
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 #include "archive.h"
 #include "crc32.h"
-#include "phone_fixture.h"
+#include "family_fixture.h"
 
 namespace unrollo_test {
 
@@ -62,7 +62,7 @@ inline Bytes archive_of(const std::vector<rarpack::FileBlock>& blocks, bool end 
   return out;
 }
 
-class UnrolloTest : public phonetest::PhoneTest {
+class UnrolloTest : public phonetest::FamilyTest {
  protected:
   static constexpr const char* kArchive = "0:\\Misc\\pack.rar";
   static constexpr const char* kFolder = "0:\\Misc\\pack\\";

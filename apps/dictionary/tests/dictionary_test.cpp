@@ -6,8 +6,8 @@
 
 #include <firmware/constants.h>
 
+#include "family_fixture.h"
 #include "widgets/input_dialog.h"
-#include "phone_fixture.h"
 #include "sevenzip_writer.h"
 #include "svc.h"
 #include "tasks/tasks.h"
@@ -16,7 +16,6 @@
 
 namespace {
 
-using phonetest::PhoneTest;
 using std::string_literals::operator""s;
 
 const char kWordList[] = "0:\\ZBin\\dictionary.dic";
@@ -43,11 +42,12 @@ std::string file_bytes(const std::string& path) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-class Dictionary : public PhoneTest {
+class Dictionary : public phonetest::FamilyTest {
  protected:
+  // On the phone booted last, else on an SGOLD phone.
   void start(const std::string& word_list) {
     put_file(kWordList, word_list);
-    boot();
+    if (!phone_) boot();
     ASSERT_TRUE(PhoneTest::start("dictionary"));
   }
 
@@ -164,12 +164,17 @@ TEST_F(Dictionary, UnloadsAtStartWithoutAUsableWordList) {
   }
 }
 
-TEST_F(Dictionary, ShowsTheTranslationUnderTheWord) {
+// On either family: the word typed with the keypad's letters, the centre key, the answer under
+// the word, and the red key.
+TEST_P(Dictionary, ShowsTheTranslationUnderTheWord) {
+  boot_family();
   start(sevenzip::write(test_list()));
-  look_up("hora");
-  expect_screen("dictionary_translation");
+  EXPECT_EQ(look_up("hora"), "mountain");
+  expect_family_screen("dictionary_translation");
   close();
 }
+
+PHONE_FAMILIES(Dictionary);
 
 TEST_F(Dictionary, RealWordListHasEveryPartAndFoldedAccents) {
   start(file_bytes(WORD_LIST));

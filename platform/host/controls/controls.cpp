@@ -1,5 +1,7 @@
 #include "controls/controls.h"
 
+#include <firmware/constants.h>
+
 #include "controls/reconfig.h"
 #include "input/input.h"
 #include "loader/loader.h"
@@ -53,6 +55,11 @@ std::string Controls::set(const std::string& name, const std::vector<std::string
   phone_.tasks().pend_redraw();
   phone_.run_until_idle();
   return error;
+}
+
+void Controls::post(int msg, int param) {
+  phone_.tasks().post(MMI_CEPID, msg, param, nullptr, nullptr);
+  phone_.run_until_idle();
 }
 
 bool Controls::reconfig(const std::string& path) { return send_reconfig(phone_, path); }

@@ -41,6 +41,9 @@ class Controls {
   // What the outside settings editor does after writing a settings file (message 1009 with the
   // path, in code page 1251); false when the phone has no memory for the message.
   bool reconfig(const std::string& path);
+  // Posts a message to the interface task, as a program would: every CSM sees it, idle-screen
+  // indicators draw after it.
+  void post(int msg, int param = 0);
   // Switches the phone off: every CSM closes, from the top of the queue down.
   void switch_off();
   // Opens one of the phone's own screens (screens/phone_screens.h); false for no such name.

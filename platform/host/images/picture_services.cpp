@@ -1,8 +1,10 @@
-// Built-in pictures by number. A number of no picture draws nothing and measures 0, as the
-// firmware's empty slots do.
-#include <cstdio>
+// Pictures by number (built into the firmware) and by path (PNG files on the drives). A number of
+// no picture, or a path of no picture, draws nothing and measures 0.
+#include <cstring>
 
+#include "files/files.h"
 #include "images/builtin_pictures.h"
+#include "images/path_pictures.h"
 #include "phone.h"
 #include "svc.h"
 
@@ -10,14 +12,15 @@ using sim::Phone;
 
 namespace {
 
-// Numbers from 0x10000 on are paths of picture files, which this phone does not read.
-const sim::Picture* picture_numbered(int picture, const char* service) {
-  if (unsigned(picture) >= 0x10000) {
-    char text[80];
-    std::snprintf(text, sizeof text, "%s of a picture file is not provided", service);
-    Phone::current().fault(text);
-  }
-  return sim::builtin_picture(picture);
+constexpr unsigned kFirstPath = 0x10000;
+constexpr size_t kLongestPath = 255;
+
+// The picture of a path: `picture` is the address of an 8-bit path.
+const sim::RgbaPicture* picture_at_path(int picture) {
+  const char* path = reinterpret_cast<const char*>(uintptr_t(unsigned(picture)));
+  Phone& phone = Phone::current();
+  auto host = phone.files().host_path(std::string_view(path, strnlen(path, kLongestPath + 1)));
+  return host ? phone.pictures().get(*host) : nullptr;
 }
 
 }  // namespace
@@ -25,19 +28,29 @@ const sim::Picture* picture_numbered(int picture, const char* service) {
 extern "C" {
 
 void svc_DrawImg(int x, int y, int picture) {
-  if (const sim::Picture* pic = picture_numbered(picture, "DrawImg")) {
-    sim::Screen& screen = Phone::current().screen();
+  sim::Screen& screen = Phone::current().screen();
+  if (unsigned(picture) >= kFirstPath) {
+    if (const sim::RgbaPicture* pic = picture_at_path(picture)) sim::draw_rgba_picture(screen, *pic, x, y);
+  } else if (const sim::Picture* pic = sim::builtin_picture(picture)) {
     sim::draw_picture(screen, *pic, x, y, screen.bounds());
   }
 }
 
 int svc_GetImgWidth(int picture) {
-  const sim::Picture* pic = picture_numbered(picture, "GetImgWidth");
+  if (unsigned(picture) >= kFirstPath) {
+    const sim::RgbaPicture* pic = picture_at_path(picture);
+    return pic ? pic->width : 0;
+  }
+  const sim::Picture* pic = sim::builtin_picture(picture);
   return pic ? pic->width : 0;
 }
 
 int svc_GetImgHeight(int picture) {
-  const sim::Picture* pic = picture_numbered(picture, "GetImgHeight");
+  if (unsigned(picture) >= kFirstPath) {
+    const sim::RgbaPicture* pic = picture_at_path(picture);
+    return pic ? pic->height : 0;
+  }
+  const sim::Picture* pic = sim::builtin_picture(picture);
   return pic ? pic->height : 0;
 }
 

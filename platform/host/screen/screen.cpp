@@ -11,11 +11,13 @@ Screen::Screen(int width, int height) : width_(width), height_(height), pixels_(
 
 void Screen::plot565(int x, int y, uint16_t c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+  ++pixels_written_;
   pixels_[size_t(y) * width_ + x] = c;
 }
 
 void Screen::plot(int x, int y, Rgba c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_ || c.a == 0) return;
+  ++pixels_written_;
   uint16_t& p = pixels_[size_t(y) * width_ + x];
   if (c.a >= 100) {
     p = rgb565(c.r, c.g, c.b);

@@ -62,6 +62,9 @@ class Screen {
   int header_height() const { return width_ >= 240 ? 24 : 18; }
   int softkey_height() const { return width_ >= 240 ? 20 : 14; }
 
+  // Pixels stored by the drawing so far, for measuring how much a redraw paints.
+  uint64_t pixels_written() const { return pixels_written_; }
+
   // Blends by alpha; points outside the screen are dropped.
   void plot(int x, int y, Rgba c);
   void plot565(int x, int y, uint16_t c);
@@ -107,6 +110,7 @@ class Screen {
   int height_;
   std::vector<uint16_t> pixels_;
   std::vector<TextRecord> texts_;  // in drawing order
+  uint64_t pixels_written_ = 0;
 };
 
 }  // namespace sim

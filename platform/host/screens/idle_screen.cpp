@@ -99,6 +99,17 @@ const CSM_DESC kIdleDesc = {
     .maincsm_name = {},
 };
 
+const CSM_DESC_NSG kIdleDescNsg = {
+    .onMessage = idle_onmessage,
+    .onCreate = idle_oncreate,
+    .zero = {},
+    .onClose = idle_onclose,
+    .datasize = sizeof(MAIN_CSM),
+    .statesize = 1,
+    .states = kStates,
+    .maincsm_name = {},
+};
+
 // --- the idle GUI ----------------------------------------------------------------------------
 
 // What reaches the end of the key handlers: logged.
@@ -158,7 +169,9 @@ IdleScreen* current_idle_screen() {
 
 }  // namespace
 
-const CSM_DESC* idle_csm_desc() { return &kIdleDesc; }
+const CSM_DESC* idle_csm_desc(Family family) {
+  return family == Family::sgold ? &kIdleDesc : reinterpret_cast<const CSM_DESC*>(&kIdleDescNsg);
+}
 
 GUI* idle_gui(Phone& phone) {
   auto* idle = static_cast<IdleScreen*>(phone.heap().alloc(sizeof(IdleScreen), 0, BlockKind::Phone));

@@ -15,6 +15,8 @@
 //   the idle GUI is handed to the key handler read through that word at that moment, so a program
 //   that points the GUI at a copy with its own handler gets the keys. The phone's own handler logs
 //   "KEY idle <message> <key>" and keeps the idle screen.
+// - The idle CSM's descriptor is in the family's layout (family.h): idle-screen hooks copy and
+//   patch it. The handlers themselves read the phone's own message records.
 // - SEQKILLER (csm, close handler, image start) runs the close handler on the CSM, then releases
 //   the image. Closing the idle CSM (switching off) thus runs every hook's close handler down to
 //   the idle screen's own, which logs "IDLE closed", each image released after.
@@ -22,6 +24,7 @@
 
 #include <firmware/records.h>
 
+#include "family/family.h"
 #include "screen/screen.h"
 
 namespace sim {
@@ -31,7 +34,8 @@ class Phone;
 // The phone's message at each change of minute (no program sends it).
 constexpr int kClockMessage = 0x7D0;
 
-const CSM_DESC* idle_csm_desc();
+// The idle CSM's descriptor, in the family's layout.
+const CSM_DESC* idle_csm_desc(Family family);
 // The idle screen's GUI record, made for this phone; the idle CSM's close handler frees it.
 // Starts the clock's minute messages.
 GUI* idle_gui(Phone& phone);

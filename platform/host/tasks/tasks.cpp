@@ -34,7 +34,7 @@ Tasks::Tasks(Phone& phone) : phone_(phone) {
   root_.csm_q = &queue_;
   queue_.id = MMI_CEPID;
   new_phone_csm(&kRootDesc);
-  CSM_RAM* idle = new_phone_csm(idle_csm_desc());
+  CSM_RAM* idle = new_phone_csm(idle_csm_desc(phone_.options().family));
   root_.idle_id = idle->id;
   queue_.current_msg_processing_csm = idle;
   // The idle-screen hooks read the idle GUI's id from the idle CSM's instance record.
@@ -45,8 +45,9 @@ Tasks::Tasks(Phone& phone) : phone_(phone) {
 Tasks::~Tasks() = default;
 
 CSM_RAM* Tasks::new_phone_csm(const CSM_DESC* desc) {
-  auto* csm = static_cast<CSM_RAM*>(phone_.heap().alloc(size_t(desc->datasize), 0, BlockKind::Phone));
-  std::fill_n(reinterpret_cast<uint8_t*>(csm), desc->datasize, 0);
+  int32_t datasize = descriptor(desc).datasize;
+  auto* csm = static_cast<CSM_RAM*>(phone_.heap().alloc(size_t(datasize), 0, BlockKind::Phone));
+  std::fill_n(reinterpret_cast<uint8_t*>(csm), datasize, 0);
   csm->constr = desc;
   csm->id = next_csm_id_++;
   insert_above(csm, static_cast<CSM_RAM*>(queue_.csm.last));
@@ -95,6 +96,8 @@ Family Tasks::layout_of(const void* code) const {
 }
 
 CsmDescView Tasks::descriptor(const CSM_DESC* desc) const {
+  // The idle CSM's own descriptor is in the family's layout, as the programs that patch it copy it.
+  if (desc == idle_csm_desc(phone_.options().family)) return read_csm_desc(phone_.options().family, desc);
   // The message handler heads the descriptor in both layouts.
   return read_csm_desc(layout_of(reinterpret_cast<const void*>(desc->onMessage)), desc);
 }

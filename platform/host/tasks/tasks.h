@@ -94,6 +94,10 @@ class Tasks : public ImageResources {
   bool has_jobs() const { return !jobs_.empty(); }
   void run_next_job();
 
+  // The layout in which the firmware reads records handled by `code`: the family's for code of a
+  // program, SGOLD's for the phone's own.
+  Family layout_of(const void* code) const;
+
   // --- inspection for tests and the task list -------------------------------------------
   std::vector<CSM_RAM*> csms() const;  // bottom first
   int idle_csm_id() const { return root_.idle_id; }
@@ -127,9 +131,6 @@ class Tasks : public ImageResources {
   std::vector<GUI*> stacking() const;  // bottom first
   bool covers_screen(const GUI* gui) const;
   CSM_RAM* new_phone_csm(const CSM_DESC* desc);
-  // The layout in which the firmware reads records handled by `code`: the family's for code of a
-  // program, SGOLD's for the phone's own.
-  Family layout_of(const void* code) const;
   CsmDescView descriptor(const CSM_DESC* desc) const;
 
   Phone& phone_;

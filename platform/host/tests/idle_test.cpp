@@ -104,7 +104,7 @@ TEST_F(IdleScreen, ReconfigurationMessageCarriesThePath) {
   ASSERT_TRUE(controls().reconfig("4:\\ZBin\\etc\\A.bcfg"));
   EXPECT_EQ(reconfigured, std::vector<std::string>{"4:\\ZBin\\etc\\A.bcfg"});
   EXPECT_EQ(phone().heap().used(), used);
-  idle()->csm.constr = sim::idle_csm_desc();
+  idle()->csm.constr = sim::idle_csm_desc(phone().options().family);
 }
 
 }  // namespace

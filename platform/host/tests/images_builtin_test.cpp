@@ -53,14 +53,6 @@ TEST_F(ImagesBuiltin, NumbersWithoutAPictureAreEmpty) {
   EXPECT_TRUE(ink().empty());
 }
 
-TEST_F(ImagesBuiltin, PictureFilesByPathAreNotProvided) {
-  expect_clean_ = false;
-  static const char path[] = "0:\\ZBin\\img\\shot.png";
-  int picture = int(reinterpret_cast<intptr_t>(path));
-  EXPECT_FALSE(phone().guarded([&] { svc_DrawImg(0, 0, picture); }));
-  EXPECT_NE(phone().faults().back().find("DrawImg of a picture file"), std::string::npos);
-}
-
 TEST_F(ImagesBuiltin, HowTheyLook) {
   screen().fill(0, 0, screen().width() - 1, screen().height() - 1, sim::Rgba{90, 110, 140, 100});
   // Rows of up to seven pictures: the clock's, the thermometer's, then the others.

@@ -134,7 +134,14 @@ int on_key(GUI* gui, GUI_MSG* msg) {
   msg->keys = int16_t(soft ? soft->key1 : key);
   int id = d.id;
   int result = DIALOG_KEY_DEFAULT;
-  if (auto hook = d.desc().onkey) result = phone.call(hook, gui, msg);
+  if (auto hook = d.desc().onkey) {
+    // The program's hook reads the message in its family's layout.
+    GBS_MSG* own = msg->gbsmsg;
+    FamilyMessage copy(phone.tasks().layout_of(reinterpret_cast<const void*>(hook)), *own);
+    msg->gbsmsg = copy.record();
+    result = phone.call(hook, gui, msg);
+    msg->gbsmsg = own;
+  }
   // The hook may have closed the dialog itself.
   if (!phone.tasks().find_gui(id)) return 0;
   if (result > 0) return 1;

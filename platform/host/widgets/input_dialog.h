@@ -36,7 +36,8 @@
 // cursor after its text. Captions never have it.
 //
 // Keys. Every key message that reaches the dialog (press 403, release 404, long press 405) goes
-// first to desc->onkey, with a GUI_MSG whose gbsmsg is the key message and whose `keys` is, for
+// first to desc->onkey, with a GUI_MSG whose gbsmsg is the key message (in the layout of the
+// program's family, family.h) and whose `keys` is, for
 // a soft key (left 1, right 4, centre 26) that has an entry in the soft-key table or was set by
 // SetSoftKey, that entry's key1, and the key code otherwise. The hook's result:
 //   DIALOG_KEY_DEFAULT (0)        the dialog's own handling of the key follows;

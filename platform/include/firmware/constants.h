@@ -54,3 +54,10 @@
 
 // Ticks of the firmware's timers.
 #define TICKS_PER_SECOND 216
+
+// Sound: the kind word of a SoundPlayLength query, and the events in the low 16 bits of a
+// player's message (the handle is in the high 16).
+#define SOUND_LENGTH_KIND 0x2000
+#define SOUND_EVENT_STOPPED 5
+#define SOUND_EVENT_ENDED 7
+#define MEDIA_PLAYER_PLAYING 2  // first byte of RamMediaPlayerState's text

@@ -5,8 +5,6 @@
 struct MENU_DESC;         // menu description for CreateMenu: flags, hooks, soft keys, item handler, count
 struct EDITC_OPTIONS;     // look of an edit control: font, alignment, colours, inversion
 struct AB_UNPRES;         // unpacked address-book or organizer entry, 28 bytes
-struct PLAYFILE_OPT;      // playback options for PlayFile, 24 bytes
-struct SOUND_LENGTH;      // length query for SoundPlayLength, 36 bytes
 struct REGEXPLEXT;        // file-extension registration of the file explorer
 struct PNG_STRUCT;        // PNG decoder state
 struct PNG_INFO;          // PNG header information

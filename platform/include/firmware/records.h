@@ -15,3 +15,4 @@
 #include "records/idle.h"
 #include "records/lzma.h"
 #include "records/newsgold.h"
+#include "records/sound.h"

@@ -66,6 +66,16 @@ TEST_F(Runner, SetsTheStateSwitchesOffAndWritesEnlargedShots) {
   EXPECT_EQ(phone().tasks().csms().size(), 1u);
 }
 
+TEST_F(Runner, PostedMessagesReachTheDaemons) {
+  // Feastly draws today's names after any message that reaches it.
+  put_file("0:\\ZBin\\etc\\jmena.cfg", "15.6:Vit\r\n");
+  boot();
+  ASSERT_TRUE(play("start Feastly\ntexts\n"));
+  EXPECT_EQ(out_.str(), "12:00\n");
+  ASSERT_TRUE(play("post 0x7FFF\ntexts\npost 2732\ntexts\npost 2732 0\ntexts\n"));
+  EXPECT_EQ(out_.str(), "12:00\nVit \n12:00\n12:00\nVit \n");
+}
+
 struct BadLine {
   const char* script;
   const char* error;
@@ -82,7 +92,10 @@ TEST_F(Runner, ReportsScriptErrorsWithTheirLine) {
                              BadLine{"start Nothing\n", "line 1: no program Nothing"},
                              BadLine{"set lock maybe\n", "line 1: bad value maybe (on or off)"},
                              BadLine{"set\n", "line 1: usage: set NAME VALUE"},
-                             BadLine{"shot a.png 0\n", "line 1: bad scale 0"}}) {
+                             BadLine{"shot a.png 0\n", "line 1: bad scale 0"},
+                             BadLine{"post x\n", "line 1: bad message id x"},
+                             BadLine{"post 1 2 3\n", "line 1: usage: post ID [PARAM]"},
+                             BadLine{"post 5 0x1FFFFFFFF\n", "line 1: bad parameter 0x1FFFFFFFF"}}) {
     EXPECT_FALSE(play(bad.script)) << bad.script;
     EXPECT_NE(err_.str().find(bad.error), std::string::npos) << err_.str();
   }

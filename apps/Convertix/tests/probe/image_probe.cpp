@@ -13,9 +13,7 @@ static void redraw(GUI*) {
   ImageDraw(shown, 0, 0);
 }
 
-static int key(GUI*, GUI_MSG* msg) {
-  return msg->gbsmsg->msg == KEY_DOWN && (msg->gbsmsg->submess & 0xFF) == RED_BUTTON;
-}
+static int key(GUI*, int key, int msg) { return msg == KEY_DOWN && key == RED_BUTTON; }
 
 static void gui_close(GUI*) {
   ImageFree(shown);

@@ -23,13 +23,11 @@ static void gui_create(GUI*) {
   }
 }
 
-static int key(GUI*, GUI_MSG* msg) {
-  return msg->gbsmsg->msg == KEY_DOWN && (msg->gbsmsg->submess & 0xFF) == RED_BUTTON;
-}
+static int key(GUI*, int key, int msg) { return msg == KEY_DOWN && key == RED_BUTTON; }
 
 // A daemon ends on the inter-program message.
 static int message(CSM_RAM* csm, GBS_MSG* msg) {
-  if (mode == MODE_DAEMON && msg->msg == MSG_IPC) csm->state = CSM_STATE_CLOSE;
+  if (mode == MODE_DAEMON && MsgId(msg) == MSG_IPC) csm->state = CSM_STATE_CLOSE;
   return 1;
 }
 
