@@ -1,7 +1,12 @@
 # add_phone_program(Name SOURCES a.cpp ... [MATH] [TESTS t.cpp ...])
-# Builds the program's host image build/host/<Name>.so and its GoogleTest program, and its phone
-# image build/phone/<Name>.elf. MATH links the C math functions (firmware/math.h) into both
-# images: the host's math library, and the tool chain's on the phone.
+# A program of the suite: its host image build/host/<Name>.so, its GoogleTest program, and its
+# phone image build/phone/<Name>.elf. MATH links the C math functions (firmware/math.h) into
+# both images: the host's math library, and the tool chain's on the phone. The build's list of
+# the suite's programs is the global property PHONE_PROGRAMS (and build/phone/programs.txt).
+#
+# add_test_program(Name SOURCES a.cpp ... [MATH])
+# A program that only the tests start (probes of the phone or of a program's parts): host image
+# build/host/<Name>.so, phone image build/phone/tests/<Name>.elf, listed in TEST_PROGRAMS only.
 
 # Program code is phone code: freestanding, no exceptions, no RTTI, no C library. Floating point
 # goes through SSE so that every operation is rounded to its type as on the phone (the x87 unit
@@ -65,13 +70,14 @@ endfunction()
 # Every phone image, for what reads them all.
 add_custom_target(phone_images)
 
-# The phone image build/phone/<name>.elf, built by the target <name>_phone.
-# add_phone_image(name source... [LIBS -lx ...])
+# The phone image <dir>/<name>.elf, built by the target <name>_phone.
+# add_phone_image(name DIR dir SOURCES source... [LIBS -lx ...])
 function(add_phone_image name)
-  cmake_parse_arguments(I "" "" "LIBS" ${ARGN})
-  phone_objects(objects ${PHONE_OUT}/obj/${name} ${I_UNPARSED_ARGUMENTS})
-  set(elf ${PHONE_OUT}/${name}.elf)
+  cmake_parse_arguments(I "" "DIR" "SOURCES;LIBS" ${ARGN})
+  phone_objects(objects ${PHONE_OUT}/obj/${name} ${I_SOURCES})
+  set(elf ${I_DIR}/${name}.elf)
   add_custom_command(OUTPUT ${elf}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${I_DIR}
     COMMAND ${PHONE_CXX} ${PHONE_LINK_FLAGS} ${objects}
             -Wl,--start-group ${I_LIBS} ${PHONE_RUNTIME} -lgcc -Wl,--end-group -o ${elf}
     DEPENDS ${objects} ${PHONE_RUNTIME}
@@ -82,22 +88,33 @@ function(add_phone_image name)
   add_dependencies(phone_images ${name}_phone)
 endfunction()
 
-function(add_phone_program name)
-  cmake_parse_arguments(P "MATH" "" "SOURCES;TESTS" ${ARGN})
-  add_library(${name} MODULE ${P_SOURCES} $<TARGET_OBJECTS:host_image_glue>)
+# Both images of a program; the phone image into `dir`.
+function(add_program_images name dir math)
+  add_library(${name} MODULE ${ARGN} $<TARGET_OBJECTS:host_image_glue>)
   phone_code_target(${name})
   set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so")
   # Binds to nothing of the host: every outside call is a service stub of the image itself.
   target_link_options(${name} PRIVATE -nostdlib -Wl,--gc-sections -Wl,-z,defs)
   target_link_libraries(${name} PRIVATE frame_host gcc)
-  set_property(GLOBAL APPEND PROPERTY PHONE_PROGRAMS ${name})
   set(phone_libs)
-  if(P_MATH)
+  if(math)
     # The one dynamic binding a host image may have.
     target_link_libraries(${name} PRIVATE m)
     set(phone_libs -lm)
   endif()
-  add_phone_image(${name} ${P_SOURCES} LIBS ${phone_libs})
+  add_phone_image(${name} DIR ${dir} SOURCES ${ARGN} LIBS ${phone_libs})
+endfunction()
+
+function(add_test_program name)
+  cmake_parse_arguments(P "MATH" "" "SOURCES" ${ARGN})
+  add_program_images(${name} ${PHONE_OUT}/tests "${P_MATH}" ${P_SOURCES})
+  set_property(GLOBAL APPEND PROPERTY TEST_PROGRAMS ${name})
+endfunction()
+
+function(add_phone_program name)
+  cmake_parse_arguments(P "MATH" "" "SOURCES;TESTS" ${ARGN})
+  add_program_images(${name} ${PHONE_OUT} "${P_MATH}" ${P_SOURCES})
+  set_property(GLOBAL APPEND PROPERTY PHONE_PROGRAMS ${name})
 
   if(P_TESTS)
     add_executable(${name}_tests ${P_TESTS})

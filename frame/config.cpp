@@ -10,6 +10,80 @@ const char* successed_config_filename;
 static char primary_path[CONFIG_PATH_SIZE];
 static char fallback_path[CONFIG_PATH_SIZE];
 
+// --- taking the values of a file ---------------------------------------------------------------
+// A hand-edited or damaged file must not drive a program outside its block: each value is kept
+// within what its record allows, as the settings editor checks it. The records' headers stay the
+// program's own, so the walk always follows the layout the program reads.
+
+static uint32_t ClampUnsigned(uint32_t v, uint32_t min, uint32_t max) { return v < min ? min : v > max ? max : v; }
+static int32_t ClampSigned(int32_t v, int32_t min, int32_t max) { return v < min ? min : v > max ? max : v; }
+
+// `value` is the file's, `kept` what the program had (its default at the first load).
+static void TakeValue(const CFG_HDR* hdr, char* kept, const char* value, int size) {
+  switch (hdr->type) {
+    case CFG_UINT: {
+      uint32_t v;
+      memcpy(&v, value, 4);
+      v = ClampUnsigned(v, hdr->min, hdr->max);
+      memcpy(kept, &v, 4);
+      return;
+    }
+    case CFG_INT: {
+      int32_t v;
+      memcpy(&v, value, 4);
+      v = ClampSigned(v, int32_t(hdr->min), int32_t(hdr->max));
+      memcpy(kept, &v, 4);
+      return;
+    }
+    case CFG_CHECK: {
+      uint32_t v;
+      memcpy(&v, value, 4);
+      v = v ? 1 : 0;
+      memcpy(kept, &v, 4);
+      return;
+    }
+    case CFG_CHOICE: {
+      // Only the index: the labels are the program's.
+      uint32_t v;
+      memcpy(&v, value, 4);
+      if (v < hdr->max) memcpy(kept, &v, 4);
+      return;
+    }
+    case CFG_TEXT:
+    case CFG_STRING:
+      memcpy(kept, value, size_t(size));
+      kept[hdr->max] = 0;
+      return;
+    case CFG_TIME: {
+      CFG_TIME_VALUE t;
+      memcpy(&t, value, sizeof t);
+      if (t.hour > 23) t.hour = 23;
+      if (t.min > 59) t.min = 59;
+      memcpy(kept, &t, sizeof t);
+      return;
+    }
+    case CFG_COLOUR:
+      memcpy(kept, value, 4);
+      if (uint8_t(kept[3]) > 100) kept[3] = 100;
+      return;
+    default:
+      memcpy(kept, value, size_t(size));
+      return;
+  }
+}
+
+static void TakeValues(char* block, const char* file, int size) {
+  int at = 0;
+  while (at + int(sizeof(CFG_HDR)) <= size) {
+    const CFG_HDR* hdr = reinterpret_cast<const CFG_HDR*>(block + at);
+    int64_t value_size = cfg_value_size(hdr->type, hdr->max);
+    at += int(sizeof(CFG_HDR));
+    if (value_size < 0 || value_size > size - at) break;
+    TakeValue(hdr, block + at, file + at, int(value_size));
+    at += int(value_size);
+  }
+}
+
 int LoadConfigData(void* block, int size, const char* path) {
   char* scratch = static_cast<char*>(malloc(size_t(size)));
   if (!scratch) return -1;
@@ -20,7 +94,7 @@ int LoadConfigData(void* block, int size, const char* path) {
   if (f != -1) {
     // A longer file is fine: only its first bytes are the block.
     loaded = fread(f, scratch, size, &err) == size;
-    if (loaded) memcpy(block, scratch, size_t(size));
+    if (loaded) TakeValues(static_cast<char*>(block), scratch, size);
     fclose(f, &err);
   }
   if (loaded) {
@@ -31,6 +105,8 @@ int LoadConfigData(void* block, int size, const char* path) {
     if (f != -1) {
       result = fwrite(f, block, size, &err) == size ? 0 : -1;
       fclose(f, &err);
+      // A short file would be taken as written by an older version: none is better.
+      if (result) unlink(path, &err);
     }
   }
   mfree(scratch);

@@ -206,7 +206,12 @@ extern const CONFIG_FILE config_file;  // defined by the program with USE_CONFIG
 // The path of the file last read or written whole; null before.
 extern const char* successed_config_filename;
 
-// Reads the block from `path`; a missing or short file is (re)written from the block in memory.
+// Reads the block from `path`; a missing or short file is (re)written from the block in memory,
+// and a write that comes out short leaves no file. The file's values are kept within their
+// records, as the settings editor checks them: numbers into min..max, a choice outside its list
+// as the program had it (its default at the first load), a check box to 0 or 1, a time to at
+// most 23:59, a colour's alpha to at most 100, a text without its zero cut at its maximum;
+// positions, rectangles and the rest as they are. The records' headers stay the program's own.
 // 0 on success, -1 on failure.
 int LoadConfigData(const char* path);
 // The same for any block of `size` bytes at `block` (a program's second block).
@@ -219,5 +224,5 @@ int ConfigPathEquals(const char* a, const char* b);
 // Message 1009 for this program's file: reloads the settings (InitConfig) and returns 1.
 // Anything else: 0. Either way the caller passes the message on.
 int ReloadConfigOnRequest(const GBS_MSG* msg);
-// "<program> config updated!" in a message box.
+// "<name> config updated!" in a message box, with the settings file's name.
 void ShowConfigUpdated(void);

@@ -16,6 +16,7 @@ packages=(
   espeak-ng sox                # the talking clock's recordings, the chimes and tunes
   unar libarchive-tools 7zip
   dict-freedict-ces-eng
+  calendar                     # Hungarian name days: a calendar nobody here wrote, for Feastly's check
 )
 
 missing=()

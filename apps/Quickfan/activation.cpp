@@ -34,7 +34,7 @@ static int (*old_ed_onkey)(GUI*, GUI_MSG*);
 static IDLE_GUI_DESC ed_copy;  // the record with Quickfan's key handler
 
 static int my_ed_onkey(GUI* gui, GUI_MSG* msg) {
-  if (khproc(GuiMessageId(msg), GuiMessageParam(msg))) return 0;
+  if (khproc(MsgId(msg->gbsmsg), MsgParam(msg->gbsmsg))) return 0;
   return old_ed_onkey(gui, msg);
 }
 
@@ -111,6 +111,21 @@ int RemoveKeyHook(void) {
     RemoveIdleHook();
   }
   khmode = KHMODE_REMOVED;
+  return 0;
+}
+
+static void ShowMessage(const char* text) { ShowMSG(2, text); }
+
+void QuitWith(const char* text) {
+  SUBPROC(reinterpret_cast<void*>(ShowMessage), text);
+  SUBPROC(reinterpret_cast<void*>(ElfKiller));
+}
+
+int StartKeyHook(int mode) {
+  if (AddKeyHook(my_keyhook, mode)) return 1;
+  Menu_Free();
+  QuitWith("StartMenu: \xCD\xE5 \xEC\xEE\xE3\xF3  \xE7\xE0\xF0\xE5\xE3\xE8\xF1\xF2\xF0\xE8\xF0\xEE\xE2\xE0\xF2\xFC "
+           "\xEE\xE1\xF0\xE0\xE1\xEE\xF2\xF7\xE8\xEA!!!");
   return 0;
 }
 

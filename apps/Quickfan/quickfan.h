@@ -63,6 +63,11 @@ int my_keyhook(int msg, int key);
 // Installs the key procedure in the given "Key hook mode": 1 done, 0 not.
 int AddKeyHook(int (*proc)(int msg, int key), int mode);
 int RemoveKeyHook(void);
+// The start-up's installation: when the hook cannot be installed, the message, the menu freed and
+// the unload. 1 when installed.
+int StartKeyHook(int mode);
+// A start that cannot go on: the message (ShowMSG 2) after main has returned, then the unload.
+void QuitWith(const char* text);
 // Removes the key hook, frees the menu and unloads; stays, saying so, when another program's
 // patch lies over Quickfan's.
 void Terminate(void);

@@ -9,14 +9,26 @@
 
 namespace images {
 
-std::vector<std::string> phone_programs() {
+namespace {
+std::vector<std::string> names_in(const std::string& list) {
   std::vector<std::string> names;
-  std::istringstream in(PHONE_PROGRAMS);
+  std::istringstream in(list);
   for (std::string name; std::getline(in, name, ',');) names.push_back(name);
   return names;
 }
+}  // namespace
 
-std::string image_path(const std::string& program) { return std::string(PHONE_IMAGE_DIR) + "/" + program + ".elf"; }
+std::vector<std::string> phone_programs() {
+  std::vector<std::string> names = names_in(PHONE_PROGRAMS);
+  for (const std::string& name : names_in(TEST_PROGRAMS)) names.push_back(name);
+  return names;
+}
+
+std::string image_path(const std::string& program) {
+  std::vector<std::string> test_programs = names_in(TEST_PROGRAMS);
+  bool test = std::find(test_programs.begin(), test_programs.end(), program) != test_programs.end();
+  return std::string(PHONE_IMAGE_DIR) + (test ? "/tests/" : "/") + program + ".elf";
+}
 
 std::string read_bytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

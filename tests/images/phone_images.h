@@ -8,7 +8,7 @@
 
 namespace images {
 
-// Every program the build makes a phone image of.
+// Every program the build makes a phone image of: the suite's, then those only the tests start.
 std::vector<std::string> phone_programs();
 std::string image_path(const std::string& program);
 std::string read_bytes(const std::string& path);

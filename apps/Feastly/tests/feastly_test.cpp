@@ -229,4 +229,26 @@ TEST_F(FeastlyTest, SwitchingOffLeavesNothingBehind) {
   EXPECT_EQ(phone().log().with("END").size(), 1u);
 }
 
+TEST_F(FeastlyTest, WritesItsWholeSettingsBlockWhenThereIsNone) {
+  boot();
+  ASSERT_TRUE(PhoneTest::start("Feastly"));
+  std::string bytes = read_file("4:\\ZBin\\etc\\Feastly.bcfg");
+  std::string error;
+  auto records = bcfg::parse(bytes, error);
+  ASSERT_TRUE(records) << error;
+  EXPECT_EQ(bcfg::list(bytes, *records),
+              "X-pos: unsigned 0..131 = 5\n"
+              "Y-pos: unsigned 0..175 = 75\n"
+              "Width: unsigned 0..132 = 125\n"
+              "Height: unsigned 0..176 = 98\n"
+              "Show In ...: choice of 3 = All [Locked, Unlocked, All]\n"
+              "Show reminders: choice of 2 = Yes [No, Yes]\n"
+              "Show names: choice of 2 = Yes [No, Yes]\n"
+              "Numbers of Next Namedays: unsigned 0..3 = 0\n"
+              "Realtime loading file: choice of 2 = No [No, Yes]\n"
+              "Color, when reminder is set: unsigned 0..9 = 2\n"
+              "Color without reminder: unsigned 0..9 = 1\n"
+              "Code Page: choice of 2 = CZ/SK [RU/Int, CZ/SK]\n");
+}
+
 }  // namespace

@@ -1,11 +1,15 @@
 // Glowa: the lights the phone records, as the keys and the settings switch them.
 #include <firmware/constants.h>
 
+#include "../settings.h"
 #include "block.h"
 #include "effects/effects.h"
 #include "family_fixture.h"
 #include "state/phone_state.h"
 #include "controls/reconfig.h"
+
+// The defaults as the program carries them.
+DEFINE_CONFIG(glowa_config, GLOWA_CONFIG);
 
 namespace {
 
@@ -98,17 +102,23 @@ TEST_F(GlowaTest, LeftSoftKeyShowsTheHelp) {
   EXPECT_EQ(calls(), before) << "the help applies no light";
 }
 
-// A period of 0 from the settings file re-applies every tick instead of spinning.
-TEST_F(GlowaTest, UpdatePeriodZeroFromTheSettings) {
-  start();
-  controls().key(RED_BUTTON);
-  std::string error;
-  ASSERT_TRUE(bcfg::set_in_file(host_path(kSettings), "Illu update freq (1/100 sec)", "0", error)) << error;
-  size_t from = calls();
-  start();
-  uint64_t now = phone().timers().now();
-  controls().wait(3);
-  EXPECT_EQ(set_at(kDisplay, 100, from), (Ticks{now, now + 1, now + 2, now + 3}));
+// A period of 0 from the settings file re-applies every tick instead of spinning; one past the
+// record's maximum, as a hand-edited file may hold, is the maximum.
+TEST_F(GlowaTest, UpdatePeriodOutsideItsRange) {
+  struct Case {
+    uint32_t period;
+    uint64_t ticks;
+  } cases[] = {{0, 1}, {0x80000000u, 6000}, {6001, 6000}};
+  for (const Case& c : cases) {
+    auto block = glowa_config;
+    block.blink_delay.value = c.period;
+    put_file(kSettings, std::string(reinterpret_cast<const char*>(&block), sizeof block));
+    boot();
+    start();
+    controls().wait(3 * c.ticks);
+    EXPECT_EQ(set_at(kDisplay, 100), (Ticks{0, c.ticks, 2 * c.ticks, 3 * c.ticks})) << c.period;
+    controls().key(RED_BUTTON);
+  }
 }
 
 PHONE_FAMILIES(GlowaTest);

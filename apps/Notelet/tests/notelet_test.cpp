@@ -196,4 +196,37 @@ TEST_F(NoteletTest, WeekSwitchOffHidesBoth) {
   EXPECT_EQ(notes(), std::make_pair(std::string(), std::string()));
 }
 
+TEST_F(NoteletTest, WritesItsWholeSettingsBlockWhenThereIsNone) {
+  boot();
+  ASSERT_TRUE(PhoneTest::start("Notelet"));
+  std::string bytes = read_file("4:\\ZBin\\etc\\Notelet.bcfg");
+  std::string error;
+  auto records = bcfg::parse(bytes, error);
+  ASSERT_TRUE(records) << error;
+  EXPECT_EQ(bcfg::list(bytes, *records),
+              "Root Tir: text 3..127 = \"0:\\Elf tool\\Notelet\"\n"
+              "Week: level {\n"
+              "  \"Week\"\n"
+              "Show: choice of 2 = yes [no, yes]\n"
+              "  Show The File: choice of 3 = 0-23.tmo and 0.tmo [0-23.tmo, 0.tmo, 0-23.tmo and 0.tmo]\n"
+              "  Left Position: position = 10,30\n"
+              "  Right Position: position = 122,45\n"
+              "  Color: unsigned 0..24 = 7\n"
+              "  Outline Color: unsigned 0..24 = 1\n"
+              "  Font: unsigned 0..15 = 8\n"
+              "}\n"
+              "Date: level {\n"
+              "  \"Date\"\n"
+              "Show: choice of 2 = yes [no, yes]\n"
+              "  Left Position: position = 10,120\n"
+              "  Right Position: position = 122,135\n"
+              "  Color: unsigned 0..24 = 2\n"
+              "  Outline Color: unsigned 0..24 = 1\n"
+              "  Font: unsigned 0..15 = 8\n"
+              "}\n"
+              "Showed Between(0-23): unsigned 0..23 = 6\n"
+              "and(0-23): unsigned 0..23 = 2\n"
+              "Update Time(sec): unsigned 0..300 = 300\n");
+}
+
 }  // namespace

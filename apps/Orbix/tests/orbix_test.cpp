@@ -1,5 +1,7 @@
 // Orbix: which appointments become lines, their texts and colour classes, where the block
 // stands, when it is drawn, the scrolling and the reloads.
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -114,6 +116,31 @@ TEST_F(OrbixTest, LinesFromTheOrganizer) {
       EXPECT_TRUE(band_has(top + k * h, top + (k + 1) * h - 1, rgb.r, rgb.g, rgb.b)) << "line " << k;
     }
   }
+}
+
+TEST_F(OrbixTest, TheThreeAlignments) {
+  organizer("class=meet | text=Alpha | start=2009-06-15 10:00\n");
+  auto width = [&](const std::u16string& text) { return phone().screen().text_width(text, 7) + 1; };
+  // The rightmost pixel of the line's colour: the text's end, which moves with the block's left edge.
+  auto right_end = [&] {
+    uint16_t yellow = sim::rgb565(255, 255, 0);
+    int right = -1;
+    for (int y = 61; y < 61 + font_height(); ++y)
+      for (int x = 0; x < 132; ++x)
+        if (phone().screen().pixel(x, y) == yellow) right = std::max(right, x);
+    return right;
+  };
+  std::map<std::string, int> ends;
+  for (const char* align : {"Left", "Centered", "Right"}) {
+    phone_.reset();
+    settings({{"Text align", align}, {"Text position", "4,60"}, {"Drawing lines", "To DOWN"}, {"Line Color", "FF000064"}});
+    start("2009-06-15 08:00:00");
+    post();
+    ends[align] = right_end();
+  }
+  int W = width(u"Alpha"), T = width(u"10:00"), S = 2, X = 4;
+  EXPECT_EQ(ends["Right"] - ends["Left"], (132 - W - T - S - X) - X);
+  EXPECT_EQ(ends["Centered"] - ends["Left"], (132 - W - T - S - X) / 2 - X);
 }
 
 TEST_F(OrbixTest, BlockAboveThePositionWithItsSeparators) {
@@ -274,6 +301,46 @@ TEST_F(OrbixTest, SwitchingOffLeavesNothingBehind) {
   controls().wait(1000);
   controls().switch_off();
   EXPECT_EQ(phone().log().with("END"), (Rows{"END Orbix"}));
+}
+
+TEST_F(OrbixTest, WritesItsWholeSettingsBlockWhenThereIsNone) {
+  boot();
+  ASSERT_TRUE(PhoneTest::start("Orbix"));
+  std::string bytes = read_file("4:\\ZBin\\etc\\Orbix.bcfg");
+  std::string error;
+  auto records = bcfg::parse(bytes, error);
+  ASSERT_TRUE(records) << error;
+  EXPECT_EQ(bcfg::list(bytes, *records),
+              "Show Orbix: check = off\n"
+              "APPs on MS: unsigned 0..5 = 3\n"
+              "Show Future App: check = off\n"
+              "Show Current App: check = off\n"
+              "Reload Period min: unsigned 0..99 = 10\n"
+              "Display conf: level {\n"
+              "  Text position: position = 0,124\n"
+              "  Show In: choice of 3 = Unlock [Lock, Unlock, Both]\n"
+              "  Scrolling: check = off\n"
+              "  Apps conf: level {\n"
+              "    Drawing lines: choice of 2 = To UP [To DOWN, To UP]\n"
+              "    Apps sorting: choice of 2 = Earliers UP [Earliers UP, Earliers DOWN]\n"
+              "    Max Day Before: unsigned 0..127 = 0\n"
+              "    Show App type: check = off\n"
+              "  }\n"
+              "  Text conf: level {\n"
+              "    Font: unsigned 0..10 = 7\n"
+              "    Text align: choice of 3 = Left [Left, Centered, Right]\n"
+              "    Space btwn Date & APP: unsigned 0..24 = 2\n"
+              "    App Attr: unsigned 0..128 = 32\n"
+              "    Date attr: unsigned 0..128 = 36\n"
+              "  }\n"
+              "  Color conf: level {\n"
+              "    Current Color: colour = 00 FF FF 64\n"
+              "    Today Color: colour = FF FF 00 64\n"
+              "    Tommorow Color: colour = 00 FF 00 64\n"
+              "    Remote Color: colour = 00 FF 00 64\n"
+              "    Line Color: colour = FF FF 00 64\n"
+              "  }\n"
+              "}\n");
 }
 
 }  // namespace

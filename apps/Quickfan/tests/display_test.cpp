@@ -136,16 +136,34 @@ TEST_F(DisplayTest, HighlightMovesRepaintThePictureAndTheHighlight) {
   EXPECT_GT(full, uint64_t(2 * screen));
 }
 
-TEST_F(DisplayTest, DefaultMenuGoldens) {
+// On both families: the default menu, Tools, and the kill key. On the larger screen no picture
+// of the screen fits an image record: the menu is drawn over what the screen showed, and each
+// highlight move draws the menu anew.
+TEST_P(DisplayTest, DefaultMenu) {
   default_menu();
+  boot_family();
   start();
   open();
-  expect_screen("top_menu");
-  controls().key('2');
+  expect_family_screen("top_menu");
+  controls().key(DOWN_BUTTON);
   controls().wait(1);
-  expect_screen("tools_menu");
-  EXPECT_EQ(selected(), Rows{"1.Calculator"});
+  Rows shown = texts();
+  if (family() == sim::Family::sgold) {
+    EXPECT_EQ(shown, Rows{"2.Tools"});
+  } else {
+    EXPECT_EQ(shown.size(), 10u);  // nine labels and the clock
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "12:00"), shown.end());
+  }
+  controls().key(ENTER_BUTTON);
+  controls().wait(1);
+  // On the larger screen the submenu lies over what is left of the top menu.
+  expect_family_screen("tools_menu");
+  if (family() == sim::Family::sgold) EXPECT_EQ(selected(), Rows{"1.Calculator"});
+  controls().key('*');
+  EXPECT_TRUE(ended("Quickfan"));
 }
+
+PHONE_FAMILIES(DisplayTest);
 
 TEST_F(DisplayTest, FallbackMenuGolden) {
   start();
@@ -156,23 +174,6 @@ TEST_F(DisplayTest, FallbackMenuGolden) {
   // A plain label closes the menu.
   controls().key('1');
   EXPECT_FALSE(menu_open());
-}
-
-// On the larger screen no picture of the screen fits an image record: the menu is drawn over
-// what the screen showed, and each highlight move draws the menu anew.
-TEST_F(DisplayTest, LargeScreenGolden) {
-  default_menu();
-  sim::PhoneOptions options;
-  options.width = 240;
-  options.height = 320;
-  start(options);
-  open();
-  expect_screen("top_menu_240x320");
-  controls().key(DOWN_BUTTON);
-  controls().wait(1);
-  Rows shown = texts();
-  EXPECT_EQ(shown.size(), 10u);
-  EXPECT_NE(std::find(shown.begin(), shown.end(), "12:00"), shown.end());
 }
 
 // Every allocation of the opening may fail: the menu opens without what it could not get or not

@@ -80,5 +80,45 @@ TEST_F(KeysTest, WithTheCursor) {
   }
 }
 
+TEST_F(KeysTest, WithoutTheCursor) {
+  struct Case {
+    const char* what;
+    std::vector<int> keys;
+    Rows shown;
+  } cases[] = {
+      {"every label, no highlight", {}, {"1.A", "2.B", "3.C", "4.D", "5.E"}},
+      {"the joystick does nothing", {DOWN_BUTTON, UP_BUTTON, ENTER_BUTTON, RIGHT_BUTTON}, {"1.A", "2.B", "3.C", "4.D", "5.E"}},
+      {"5 carries out the fifth item", {'5'}, {"1.e1", "2.e2"}},
+      {"left goes back", {'5', LEFT_BUTTON}, {"1.A", "2.B", "3.C", "4.D", "5.E"}},
+  };
+  settings({{"Enable cursor", "No"}});
+  menu_files(kMenus);
+  for (const Case& c : cases) {
+    start();
+    open();
+    press(c.keys);
+    EXPECT_EQ(selected(), c.shown) << c.what;
+    unload();
+  }
+}
+
+// The reload and kill keys are looked at before the menu's own keys: set to the joystick's down
+// and up, those reload and unload.
+TEST_F(KeysTest, ReloadAndKillComeFirst) {
+  settings({{"Menu reload key code", "3c"}, {"Menu Kill key code", "3B"}});
+  menu_files(kMenus);
+  start();
+  open();
+  controls().key('1');
+  messages();
+  controls().key(DOWN_BUTTON);
+  EXPECT_FALSE(menu_open());
+  EXPECT_EQ(messages().size(), 1u);  // reloaded
+  open();
+  EXPECT_EQ(selected(), Rows{"1.A"});  // a new tree: the cursors start again
+  controls().key(UP_BUTTON);
+  EXPECT_EQ(phone().log().with("END"), Rows{"END Quickfan"});
+}
+
 }  // namespace
 }  // namespace quickfan

@@ -187,6 +187,7 @@ LoaderProbe::LoaderProbe(sim::Controls& controls) : phone_(controls.phone()) {
 
 // Frees the tree and unloads, so that whatever the loader left behind shows as a leak.
 LoaderProbe::~LoaderProbe() {
+  if (gone_) return;
   free();
   phone_.guarded([&] { phone_.call(reinterpret_cast<void (*)()>(function("probe_unload"))); });
   phone_.run_until_idle();
@@ -221,6 +222,14 @@ unsigned LoaderProbe::hex(const std::string& text) {
   unsigned value = 0;
   phone_.guarded([&] { value = phone_.call(reinterpret_cast<unsigned (*)(const char*)>(function("probe_hex")), text.c_str()); });
   return value;
+}
+
+int LoaderProbe::start_key_hook(int mode) {
+  int installed = 0;
+  phone_.guarded([&] { installed = phone_.call(reinterpret_cast<int (*)(int)>(function("probe_start_key_hook")), mode); });
+  phone_.run_until_idle();
+  gone_ = !installed;
+  return installed;
 }
 
 void LoaderProbe::free() {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "../menu_tree.h"
-#include "phone_fixture.h"
+#include "family_fixture.h"
 
 namespace quickfan {
 
@@ -27,7 +27,9 @@ Rows describe_menu(const MENU* menu);
 std::string describe_item(const MENU_ITEM& item);
 std::string wide_text(const WSHDR* ws);
 
-class QuickfanTest : public phonetest::PhoneTest {
+// Tests on one family use TEST_F (an SGOLD phone unless they boot another); tests on both use
+// TEST_P, boot with boot_family() and are instantiated with PHONE_FAMILIES.
+class QuickfanTest : public phonetest::FamilyTest {
  protected:
   QuickfanTest();
   // Files of the menu folder: "mnu\main.mnu", "entrypoints.txt", "data\images\x.gpf"...
@@ -67,11 +69,14 @@ class LoaderProbe {
   std::vector<int> theme();
   unsigned hex(const std::string& text);
   void free();
+  // Quickfan's start-up step that installs the key hook; when it fails the probe unloads.
+  int start_key_hook(int mode);
 
  private:
   void* function(const char* name) const;
   sim::Phone& phone_;
   sim::Image* image_ = nullptr;
+  bool gone_ = false;
 };
 
 }  // namespace quickfan

@@ -85,6 +85,23 @@ TEST_F(SonettaPlayback, TracksOfNoLengthStepOnATickApart) {
   }
 }
 
+// During a call the file is not started, but the counter runs its length and the list goes on.
+TEST_F(SonettaPlayback, DuringACallNothingIsHeardButTheCountRuns) {
+  put_tune("4:\\a.wav", 2000);
+  put_tune("4:\\b.wav", 2000);
+  playlist({"4:\\a.wav", "4:\\b.wav"});
+  start();
+  phone().state().modes.calling = true;
+  keys("L");
+  EXPECT_EQ(counter(), "0:01/0:02");
+  seconds(2);
+  EXPECT_EQ(place(), "Play: 2/2");
+  EXPECT_EQ(played(), Texts{});
+  phone().state().modes.calling = false;
+  seconds(3);
+  EXPECT_EQ(played(), Texts{"4:\\a.wav"});
+}
+
 TEST_F(SonettaPlayback, PauseHoldsTheCountAndResumeGoesOn) {
   put_corpus("4:\\chirp.wav", "made__chirp_s16_22050_59s.wav");
   playlist({"4:\\chirp.wav"});

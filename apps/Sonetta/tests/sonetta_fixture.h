@@ -14,6 +14,7 @@
 #include "files/files.h"
 #include "phone_fixture.h"
 #include "screen/screen.h"
+#include "state/phone_state.h"
 #include "tasks/tasks.h"
 #include "wav_files.h"
 

@@ -28,6 +28,7 @@ void* Heap::alloc(size_t size, int owner, BlockKind kind) {
   if (!p) return nullptr;
   blocks_[reinterpret_cast<uintptr_t>(p)] = HeapBlock{size, owner, kind};
   used_ += size;
+  if (used_ > peak_) peak_ = used_;
   return p;
 }
 

@@ -33,6 +33,9 @@ class Heap : public ImageResources {
   void* resize(void* p, size_t size);
 
   size_t used() const { return used_; }
+  // The most in use at once since the heap was made or the peak was last reset.
+  size_t peak() const { return peak_; }
+  void reset_peak() { peak_ = used_; }
   size_t limit() const { return limit_; }
   void set_limit(size_t limit) { limit_ = limit; }
 
@@ -52,6 +55,7 @@ class Heap : public ImageResources {
 
   size_t limit_;
   size_t used_ = 0;
+  size_t peak_ = 0;
   int fail_next_ = 0;
   int fail_after_ = -1;
   std::map<uintptr_t, HeapBlock> blocks_;

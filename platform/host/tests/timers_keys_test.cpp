@@ -1,6 +1,8 @@
 // Virtual time and keys, driven from the phone's side.
 #include <firmware/constants.h>
 
+#include <climits>
+
 #include "input/input.h"
 #include "phone_fixture.h"
 #include "svc.h"
@@ -71,6 +73,28 @@ TEST_F(Clock, StoppedOrRestartedTimerFiresOnceAtTheNewTime) {
   EXPECT_TRUE(seen.empty());
   controls().wait(1000);
   EXPECT_EQ(seen, std::vector<int>{1});
+}
+
+// Re-arming from its own procedure with 0 or fewer ticks waits for the next tick each time.
+GBSTMR rearmed;
+int rearm_ticks;
+void rearm(GBSTMR* tmr) {
+  seen.push_back(3);
+  svc_GBS_StartTimerProc(tmr, rearm_ticks, rearm);
+}
+
+TEST_F(Clock, NoOrNegativeTicksFireAtTheNextTick) {
+  for (int ticks : {0, -1, INT_MIN}) {
+    boot();
+    seen.clear();
+    rearm_ticks = ticks;
+    phone().guarded([] { svc_GBS_StartTimerProc(&rearmed, rearm_ticks, rearm); });
+    phone().run_until_idle();
+    EXPECT_TRUE(seen.empty()) << ticks;
+    controls().wait(3);
+    EXPECT_EQ(seen, (std::vector<int>{3, 3, 3})) << ticks;
+    phone().guarded([] { svc_GBS_DelTimer(&rearmed); });
+  }
 }
 
 std::vector<std::pair<int, int>> keys_seen;

@@ -10,7 +10,9 @@ extern "C" {
 void svc_GBS_StartTimerProc(GBSTMR* tmr, int ticks, void (*proc)(GBSTMR*)) {
   Phone& phone = Phone::current();
   if (!tmr || !proc) phone.fault("GBS_StartTimerProc without a timer or procedure");
-  phone.timers().start(tmr, uint32_t(ticks < 0 ? 0 : ticks), proc, phone.caller());
+  // A period of 0 or less waits for the next tick: a timer that re-arms itself from its own
+  // procedure must not keep the phone at one instant for ever.
+  phone.timers().start(tmr, uint32_t(ticks < 1 ? 1 : ticks), proc, phone.caller());
 }
 void svc_GBS_StopTimer(GBSTMR* tmr) { Phone::current().timers().stop(tmr); }
 void svc_GBS_DelTimer(GBSTMR* tmr) { Phone::current().timers().stop(tmr); }

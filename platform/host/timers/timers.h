@@ -24,7 +24,8 @@ class Timers : public ImageResources {
     if (tick > now_) now_ = tick;
   }
 
-  // A program's timer; starting a pending timer again restarts it.
+  // A program's timer; starting a pending timer again restarts it. (GBS_StartTimerProc makes a
+  // period of 0 or less one tick: the timer fires at the next tick, never at the same instant.)
   void start(GBSTMR* tmr, uint32_t ticks, void (*proc)(GBSTMR*), int owner);
   void stop(GBSTMR* tmr);
   bool pending(const GBSTMR* tmr) const;

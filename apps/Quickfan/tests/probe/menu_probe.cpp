@@ -1,12 +1,10 @@
-// A test program for Quickfan's loader: Menu_Load and Menu_Free with Quickfan's settings, the tree
-// and the theme left in memory for the tests to read, and the unload. Started on a file it loads
-// the menu, tells the top menu's item count and unloads.
+// A test program: Quickfan without its start-up. The tests call Menu_Load and Menu_Free with
+// Quickfan's settings and read the tree and the theme it leaves in memory, and call the key hook
+// installer. Started on a file it loads the menu, tells the top menu's item count and unloads.
 #include "../../quickfan.h"
 #include "../../settings.h"
 
 #define PROBE_API extern "C" __attribute__((visibility("default")))
-
-const APP_DESC app = {.name = "QuickfanProbe"};
 
 int main(const char*, const char* fname) {
   if (!fname) return 0;
@@ -31,4 +29,5 @@ PROBE_API void probe_theme(int* handles) {
 }
 PROBE_API void probe_free(void) { Menu_Free(); }
 PROBE_API unsigned probe_hex(const char* s) { return HexToInt(s); }
+PROBE_API int probe_start_key_hook(int mode) { return StartKeyHook(mode); }
 PROBE_API void probe_unload(void) { SUBPROC(reinterpret_cast<void*>(ElfKiller)); }
