@@ -15,6 +15,8 @@ set(PHONE_CODE_FLAGS
   -ffreestanding -fno-builtin -fno-exceptions -fno-rtti -fno-threadsafe-statics
   -fno-stack-protector -fno-asynchronous-unwind-tables -fvisibility=hidden -fPIC
   -msse2 -mfpmath=sse
+  # The phone has no vector unit, and under qemu vector code runs as slow helper calls.
+  -fno-tree-vectorize
   # Tables handed to the firmware name only the slots a program fills.
   -Wno-missing-field-initializers)
 
@@ -41,6 +43,8 @@ set(PHONE_CXX_FLAGS ${PHONE_ARCH_FLAGS}
   -I${PROJECT_SOURCE_DIR}/platform/include -I${PROJECT_SOURCE_DIR})
 set(PHONE_LINK_FLAGS ${PHONE_ARCH_FLAGS}
   -pie -Wl,--no-dynamic-linker -nostdlib -Wl,--gc-sections -Wl,-e,main
+  # What a program exports on purpose (a test program's entry points) stays, as in the host image.
+  -Wl,--gc-keep-exported
   # The loader places the segments in one block: no page-sized gap between code and data.
   -Wl,-z,max-page-size=4 -Wl,-z,common-page-size=4
   -Wl,--strip-debug)
@@ -88,6 +92,20 @@ function(add_phone_image name)
   add_dependencies(phone_images ${name}_phone)
 endfunction()
 
+# discover_phone_tests(target [WORKING_DIRECTORY dir]): registers the tests of a GoogleTest
+# program that starts programs in the simulated phone, twice: on the host images, and on the
+# phone images (PHONE_BUILD=arm, the names beginning "arm:").
+function(discover_phone_tests target)
+  cmake_parse_arguments(D "" "WORKING_DIRECTORY" "" ${ARGN})
+  if(NOT D_WORKING_DIRECTORY)
+    set(D_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${D_WORKING_DIRECTORY})
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${D_WORKING_DIRECTORY}
+    TEST_PREFIX "arm:" TEST_LIST ${target}_ARM_TESTS PROPERTIES ENVIRONMENT PHONE_BUILD=arm)
+  add_dependencies(${target} phone_images)
+endfunction()
+
 # Both images of a program; the phone image into `dir`.
 function(add_program_images name dir math)
   add_library(${name} MODULE ${ARGN} $<TARGET_OBJECTS:host_image_glue>)
@@ -120,7 +138,6 @@ function(add_phone_program name)
     add_executable(${name}_tests ${P_TESTS})
     target_link_libraries(${name}_tests PRIVATE phonesim phone_testing GTest::gtest_main)
     add_dependencies(${name}_tests ${name})
-    gtest_discover_tests(${name}_tests DISCOVERY_MODE PRE_TEST
-      WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    discover_phone_tests(${name}_tests WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests)
   endif()
 endfunction()

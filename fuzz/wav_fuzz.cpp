@@ -19,7 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   std::string path = "/proc/self/fd/" + std::to_string(fd);
   if (auto format = sim::read_wav_format(path)) {
-    if (format->length_ms() != uint64_t(format->data_bytes) * 1000 / format->byte_rate()) __builtin_trap();
+    uint64_t ms = uint64_t(format->data_bytes) * 1000 / format->byte_rate();
+    if (format->length_ms() != (ms > UINT32_MAX ? UINT32_MAX : ms)) __builtin_trap();
     if (uint64_t(format->data_offset) + format->data_bytes > size) __builtin_trap();
     if (auto recorder = sim::AudioRecorder::create("/dev/null", 0)) {
       recorder->start(1, path, *format, 5, 6, 0);

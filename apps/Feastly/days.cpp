@@ -1,5 +1,6 @@
 // Reading the name-day and reminder files: lines "D.M:text" (8-bit, in the chosen code page),
 // ";" lines skipped, for today and the next days.
+#include "dates.h"
 #include "feastly.h"
 
 #define DAY_BUFFERS 5
@@ -19,27 +20,7 @@ char* rmnd_mesic;
 
 int ShownNextDays(void) { return maxPredict > MAX_NEXT_DAYS ? MAX_NEXT_DAYS : int(maxPredict); }
 
-static int DaysInMonth(int month, int year) {
-  if (month == 2) return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0 ? 29 : 28;
-  if (month == 4 || month == 6 || month == 9 || month == 11) return 30;
-  return 31;
-}
-
-// The year is not moved on past 31 December: the list only needs days and months.
-void getNextDay(int day, int month, int year, int n) {
-  next_den[0] = char(day);
-  next_mesic[0] = char(month);
-  for (int k = 1; k <= n + 1; ++k) {
-    if (day >= DaysInMonth(month, year)) {
-      day = 1;
-      month = month == 12 ? 1 : month + 1;
-    } else {
-      ++day;
-    }
-    next_den[k] = char(day);
-    next_mesic[k] = char(month);
-  }
-}
+void getNextDay(int day, int month, int year, int n) { DayList(day, month, year, n, next_den, next_mesic); }
 
 // The whole file with a zero after it; null when it cannot be opened or the heap cannot hold it.
 static char* ReadWhole(const char* path) {

@@ -59,6 +59,7 @@ static_assert(offsetof(BLOCK_HEADER, attr) == 28, "BLOCK_HEADER.attr");
 #define HOST_MSDOS 0
 #define HOST_OS2 1
 #define HOST_WIN32 2
+#define HOST_UNIX 3  // names in UTF-8
 #define ATTR_FOLDER 0x10
 
 inline uint32_t Get16(const uint8_t* p) { return p[0] | uint32_t(p[1]) << 8; }

@@ -82,9 +82,8 @@ void MakeDecodeTables(const uint8_t* lengths, int t) {
   MakeQuickTable(d);
 }
 
-unsigned DecodeSlow(BitInput& input, const DecodeTable* d, unsigned bits) {
+unsigned DecodeSlow(const DecodeTable* d, unsigned bits) {
   unsigned len = QUICK_BITS + 1;
   while (len < 15 && bits >= d->LenLimit[len]) ++len;
-  input.addbits(len);
-  return SymbolAt(d, len, bits);
+  return SymbolAt(d, len, bits) << 4 | len;
 }

@@ -43,13 +43,14 @@ extern const uint8_t SDDecode[8], SDBits[8];
 void InitLL(void);
 // Builds table t from one code length (0-15, 0 = absent) per symbol of its alphabet.
 void MakeDecodeTables(const uint8_t* lengths, int t);
-unsigned DecodeSlow(BitInput& input, const DecodeTable* table, unsigned bits);
+// The symbol of a code longer than QUICK_BITS, as a Quick entry: symbol << 4 | code length.
+unsigned DecodeSlow(const DecodeTable* table, unsigned bits);
 
 // Decodes one symbol at the bit position and consumes its code.
 inline unsigned DecodeNumber(BitInput& input, const DecodeTable* table) {
   unsigned bits = input.getbits();
   unsigned quick = table->Quick[bits >> (16 - QUICK_BITS)];
-  if (quick == 0) return DecodeSlow(input, table, bits & 0xFFFE);
+  if (quick == 0) quick = DecodeSlow(table, bits & 0xFFFE);
   input.addbits(quick & 15);
   return quick >> 4;
 }

@@ -128,7 +128,7 @@ static void UnpWriteData(const uint8_t* data, uint32_t size) {
   WrittenFileSize += size;
 }
 
-void UnpWriteBuf(void) {
+bool UnpWriteBuf(void) {
   if (UnpPtr < WrPtr) {
     UnpWriteData(Window + WrPtr, MAXWINSIZE - WrPtr);
     UnpWriteData(Window, UnpPtr);
@@ -136,6 +136,7 @@ void UnpWriteBuf(void) {
     UnpWriteData(Window + WrPtr, UnpPtr - WrPtr);
   }
   WrPtr = UnpPtr;
+  return WrittenFileSize <= uint32_t(DestUnpSize) && !OutputFull;
 }
 
 // Moves count bytes with a firmware read or write in pieces of at most READ_PIECE bytes; stops at

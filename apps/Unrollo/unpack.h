@@ -61,8 +61,9 @@ bool UnpackInit(void);
 void UnpackFree(void);
 void UnpInitData(bool solid);
 bool UnpReadBuf(void);
-// Writes the window from WrPtr up to UnpPtr, never past the entry's unpacked size.
-void UnpWriteBuf(void);
+// Writes the window from WrPtr up to UnpPtr, never past the entry's unpacked size; false when
+// nothing more is due (the size is reached) or the disk is full.
+bool UnpWriteBuf(void);
 // Whether the entry's unpack version has a decoder.
 bool HasDecoder(int version);
 // Whether a window is there that holds what the entry's matches can reach: 4 MB, or 1 MB when

@@ -1,7 +1,7 @@
 #include "unpack15.h"
 
 #include "fixed_codes15.h"
-#include "output.h"
+#include "window.h"
 
 // The code of each set whose bit length is Buf60 + 3 instead of the table's.
 #define SHORT_VARIABLE1 1
@@ -12,14 +12,12 @@
 #define BUF60_TOGGLE_LENGTH 257
 #define CHSET_LIMIT 0xA2  // a literal counter reaching it renumbers the literal ordering
 #define COUNTER_WRAP 0x100
-#define MATCH_MARGIN 270  // free window kept ahead of the decode position
 
 // Adaptive orderings: byte value in bits 8-15, counter in bits 0-7 (ChSetA: plain values).
 static unsigned ChSet[256], ChSetA[256], ChSetB[256], ChSetC[256];
 static unsigned PlaceA[256], NToPl[256], NToPlB[256], NToPlC[256];
 static int AvrPlc, AvrPlcB, AvrLn1, AvrLn2, AvrLn3, Buf60, NumHuf, MaxDist3, Nhfb, Nlzb;
 static int StMode, LCount, FlagsCnt, FlagBuf;
-static int Remaining;  // bytes still to decode, minus one; negative when done
 
 static void OldUnpInitData(bool solid) {
   if (!solid) {
@@ -53,13 +51,21 @@ static void InitHuff(void) {
   CorrHuff(ChSetB, NToPlB);
 }
 
-static unsigned DecodeNum(unsigned bits, const FixedCode& code) {
+// A fixed code's value for the next 16 bits, as value << 4 | code length. It takes the bits, not
+// the reader: the decoding loop's reader stays in its registers.
+static unsigned DecodeFixed(unsigned bits, const FixedCode& code) {
   bits &= 0xFFF0;
   unsigned i = 0;
   while (code.limits[i] <= bits) ++i;
   unsigned len = code.start_bits + i;
-  Inp.addbits(len);
-  return code.bases[len] + ((bits - (i > 0 ? code.limits[i - 1] : 0)) >> (16 - len));
+  return (code.bases[len] + ((bits - (i > 0 ? code.limits[i - 1] : 0)) >> (16 - len))) << 4 | len;
+}
+
+__attribute__((always_inline)) static inline unsigned DecodeNum(BitInput& input, unsigned bits,
+                                                                const FixedCode& code) {
+  unsigned decoded = DecodeFixed(bits, code);
+  input.addbits(decoded & 15);
+  return decoded >> 4;
 }
 
 // Moves the entry at `place` towards the front by its counter and returns the entry after the
@@ -80,29 +86,27 @@ static unsigned MoveForward(unsigned* set, unsigned* next, unsigned place, unsig
   }
 }
 
-static void GetFlagsBuf(void) {
+__attribute__((always_inline)) static inline void GetFlagsBuf(BitInput& input) {
   // The code reaches 256 on its last pattern; the ordering has 256 places.
-  unsigned place = DecodeNum(Inp.getbits(), PlaceCode2) & 0xFF;
+  unsigned place = DecodeNum(input, input.getbits(), PlaceCode2) & 0xFF;
   FlagBuf = int(MoveForward(ChSetC, NToPlC, place, COUNTER_WRAP) >> 8);
 }
 
-static void OldCopyString(uint32_t distance, uint32_t length) {
-  Remaining -= int(length);
-  while (length-- > 0) {
-    Window[UnpPtr] = Window[(UnpPtr - distance) & MAXWINMASK];
-    UnpPtr = (UnpPtr + 1) & MAXWINMASK;
-  }
+// The bytes a match makes, decoded and window alike.
+static inline void Copy(LoopState& s, int& remaining, uint32_t distance, uint32_t length) {
+  remaining -= int(length);
+  s.out.CopyString(length, distance);
 }
 
-static void Match(uint32_t distance, uint32_t length) {
+static inline void Match(LoopState& s, int& remaining, uint32_t distance, uint32_t length) {
   OldDist[OldDistPtr] = distance;
   OldDistPtr = (OldDistPtr + 1) & 3;
   LastLength = length;
   LastDist = distance;
-  OldCopyString(distance, length);
+  Copy(s, remaining, distance, length);
 }
 
-static unsigned ShortCode(unsigned bits8) {
+static unsigned ShortCode(BitInput& input, unsigned bits8) {
   bool first = AvrLn1 < 37;
   const uint8_t* lengths = first ? ShortBits1 : ShortBits2;
   const uint8_t* patterns = first ? ShortCodes1 : ShortCodes2;
@@ -110,57 +114,58 @@ static unsigned ShortCode(unsigned bits8) {
   for (unsigned code = 0; code < SHORT_CODES; ++code) {
     unsigned len = code == variable ? unsigned(Buf60 + 3) : lengths[code];
     if (((bits8 ^ patterns[code]) & (0xFF00u >> len) & 0xFF) == 0) {
-      Inp.addbits(len);
+      input.addbits(len);
       return code;
     }
   }
   return SHORT_CODES;  // the codes cover every byte; not reached
 }
 
-static void ShortLZ(void) {
+static void ShortLZ(LoopState& s, int& remaining) {
+  BitInput& input = s.input;
   NumHuf = 0;
-  unsigned bits = Inp.getbits();
+  unsigned bits = input.getbits();
   if (LCount == 2) {
-    Inp.addbits(1);
+    input.addbits(1);
     if (bits >= 0x8000) {
-      OldCopyString(LastDist, LastLength);
+      Copy(s, remaining, LastDist, LastLength);
       return;
     }
     bits <<= 1;
     LCount = 0;
   }
-  unsigned code = ShortCode(bits >> 8);
+  unsigned code = ShortCode(input, bits >> 8);
   if (code == SHORT_REPEAT) {
     ++LCount;
-    OldCopyString(LastDist, LastLength);
+    Copy(s, remaining, LastDist, LastLength);
     return;
   }
   if (code >= SHORT_CODES) return;
   LCount = 0;
   if (code == SHORT_LONG_DISTANCE) {
-    uint32_t length = DecodeNum(Inp.getbits(), LenCode2) + 5;
-    uint32_t distance = (Inp.getbits() >> 1) | 0x8000;
-    Inp.addbits(15);
+    uint32_t length = DecodeNum(input, input.getbits(), LenCode2) + 5;
+    uint32_t distance = (input.getbits() >> 1) | 0x8000;
+    input.addbits(15);
     LastLength = length;
     LastDist = distance;
-    OldCopyString(distance, length);
+    Copy(s, remaining, distance, length);
     return;
   }
   if (code >= SHORT_OLD_FIRST) {
     uint32_t distance = OldDist[(OldDistPtr - (code - SHORT_REPEAT)) & 3];
-    uint32_t length = DecodeNum(Inp.getbits(), LenCode1) + 2;
+    uint32_t length = DecodeNum(input, input.getbits(), LenCode1) + 2;
     if (length == BUF60_TOGGLE_LENGTH && code == SHORT_OLD_FIRST) {
       Buf60 ^= 1;
       return;
     }
     if (distance > 256) ++length;
     if (distance >= uint32_t(MaxDist3)) ++length;
-    Match(distance, length);
+    Match(s, remaining, distance, length);
     return;
   }
   AvrLn1 += int(code);
   AvrLn1 -= AvrLn1 >> 4;
-  unsigned place = DecodeNum(Inp.getbits(), PlaceCode2) & 0xFF;
+  unsigned place = DecodeNum(input, input.getbits(), PlaceCode2) & 0xFF;
   unsigned value = ChSetA[place];
   if (place > 0) {
     unsigned before = ChSetA[place - 1];
@@ -169,10 +174,11 @@ static void ShortLZ(void) {
     ChSetA[place] = before;
     ChSetA[place - 1] = value;
   }
-  Match(value + 1, code + 2);
+  Match(s, remaining, value + 1, code + 2);
 }
 
-static void LongLZ(void) {
+static void LongLZ(LoopState& s, int& remaining) {
+  BitInput& input = s.input;
   NumHuf = 0;
   Nlzb += 16;
   if (Nlzb > 0xFF) {
@@ -180,36 +186,36 @@ static void LongLZ(void) {
     Nhfb >>= 1;
   }
   int oldAvrLn2 = AvrLn2;
-  unsigned bits = Inp.getbits();
+  unsigned bits = input.getbits();
   uint32_t length;
   if (AvrLn2 >= 122) {
-    length = DecodeNum(bits, LenCode2);
+    length = DecodeNum(input, bits, LenCode2);
   } else if (AvrLn2 >= 64) {
-    length = DecodeNum(bits, LenCode1);
+    length = DecodeNum(input, bits, LenCode1);
   } else if (bits < 0x100) {
     length = bits;
-    Inp.addbits(16);
+    input.addbits(16);
   } else {
     for (length = 0; ((bits << length) & 0x8000) == 0; ++length) {
     }
-    Inp.addbits(length + 1);
+    input.addbits(length + 1);
   }
   AvrLn2 += int(length);
   AvrLn2 -= AvrLn2 >> 5;
 
-  bits = Inp.getbits();
+  bits = input.getbits();
   unsigned place;
   if (AvrPlcB >= 0x2900)
-    place = DecodeNum(bits, PlaceCode2);
+    place = DecodeNum(input, bits, PlaceCode2);
   else if (AvrPlcB >= 0x700)
-    place = DecodeNum(bits, PlaceCode1);
+    place = DecodeNum(input, bits, PlaceCode1);
   else
-    place = DecodeNum(bits, PlaceCode0);
+    place = DecodeNum(input, bits, PlaceCode0);
   AvrPlcB += int(place);
   AvrPlcB -= AvrPlcB >> 8;
   unsigned entry = MoveForward(ChSetB, NToPlB, place & 0xFF, COUNTER_WRAP);
-  uint32_t distance = ((entry & 0xFF00) | (Inp.getbits() >> 8)) >> 1;
-  Inp.addbits(7);
+  uint32_t distance = ((entry & 0xFF00) | (input.getbits() >> 8)) >> 1;
+  input.addbits(7);
 
   int oldAvrLn3 = AvrLn3;
   if (length != 1 && length != 4) {
@@ -224,35 +230,36 @@ static void LongLZ(void) {
   if (distance >= uint32_t(MaxDist3)) ++length;
   if (distance <= 256) length += 8;
   MaxDist3 = oldAvrLn3 > 0xB0 || (AvrPlc >= 0x2A00 && oldAvrLn2 < 0x40) ? 0x7F00 : 0x2001;
-  Match(distance, length);
+  Match(s, remaining, distance, length);
 }
 
-static unsigned LiteralPlace(unsigned bits) {
-  if (AvrPlc >= 0x7600) return DecodeNum(bits, PlaceCode4);
-  if (AvrPlc >= 0x5E00) return DecodeNum(bits, PlaceCode3);
-  if (AvrPlc >= 0x3600) return DecodeNum(bits, PlaceCode2);
-  if (AvrPlc >= 0xE00) return DecodeNum(bits, PlaceCode1);
-  return DecodeNum(bits, PlaceCode0);
+static unsigned LiteralPlace(BitInput& input, unsigned bits) {
+  if (AvrPlc >= 0x7600) return DecodeNum(input, bits, PlaceCode4);
+  if (AvrPlc >= 0x5E00) return DecodeNum(input, bits, PlaceCode3);
+  if (AvrPlc >= 0x3600) return DecodeNum(input, bits, PlaceCode2);
+  if (AvrPlc >= 0xE00) return DecodeNum(input, bits, PlaceCode1);
+  return DecodeNum(input, bits, PlaceCode0);
 }
 
-static void HuffDecode(void) {
-  unsigned bits = Inp.getbits();
-  int place = int(LiteralPlace(bits) & 0xFF);
+static void HuffDecode(LoopState& s, int& remaining) {
+  BitInput& input = s.input;
+  unsigned bits = input.getbits();
+  int place = int(LiteralPlace(input, bits) & 0xFF);
   if (StMode) {
     if (place == 0 && bits > 0xFFF) place = 0x100;
     if (--place == -1) {  // an escape: leave this mode, or a short match
-      bits = Inp.getbits();
-      Inp.addbits(1);
+      bits = input.getbits();
+      input.addbits(1);
       if (bits & 0x8000) {
         NumHuf = StMode = 0;
         return;
       }
       uint32_t length = (bits & 0x4000) ? 4 : 3;
-      Inp.addbits(1);
-      uint32_t distance = DecodeNum(Inp.getbits(), PlaceCode2) << 5;
-      distance |= Inp.getbits() >> 11;
-      Inp.addbits(5);
-      OldCopyString(distance, length);
+      input.addbits(1);
+      uint32_t distance = DecodeNum(input, input.getbits(), PlaceCode2) << 5;
+      distance |= input.getbits() >> 11;
+      input.addbits(5);
+      Copy(s, remaining, distance, length);
       return;
     }
   } else if (NumHuf++ >= 16 && FlagsCnt == 0) {
@@ -265,20 +272,31 @@ static void HuffDecode(void) {
     Nhfb = 0x90;
     Nlzb >>= 1;
   }
-  Window[UnpPtr++] = uint8_t(ChSet[place] >> 8);
-  --Remaining;
+  s.out.Literal(uint8_t(ChSet[place] >> 8));
+  --remaining;
   MoveForward(ChSet, NToPl, unsigned(place), CHSET_LIMIT);
 }
 
 // The next flag bit, most significant first; a new flag byte every eight.
-static bool NextFlag(void) {
+__attribute__((always_inline)) static inline bool NextFlag(BitInput& input) {
   if (--FlagsCnt < 0) {
-    GetFlagsBuf();
+    GetFlagsBuf(input);
     FlagsCnt = 7;
   }
   bool set = FlagBuf & 0x80;
   FlagBuf <<= 1;
   return set;
+}
+
+enum Step { LITERAL, LONG_MATCH, SHORT_MATCH };
+
+// What comes next: literals only in that mode, otherwise as one or two flag bits and the running
+// counts of literals and long matches say.
+static Step NextStep(BitInput& input) {
+  if (StMode) return LITERAL;
+  if (NextFlag(input)) return Nlzb > Nhfb ? LONG_MATCH : LITERAL;
+  if (NextFlag(input)) return Nlzb > Nhfb ? LITERAL : LONG_MATCH;
+  return SHORT_MATCH;
 }
 
 void Unpack15(bool solid) {
@@ -291,35 +309,27 @@ void Unpack15(bool solid) {
   } else {
     UnpPtr = WrPtr;
   }
-  Remaining = DestUnpSize - 1;
-  if (Remaining >= 0) {
-    GetFlagsBuf();
+  LoopState s;
+  s.Take();
+  int remaining = DestUnpSize - 1;
+  if (remaining >= 0) {
+    GetFlagsBuf(s.input);
     FlagsCnt = 8;
   }
-  while (Remaining >= 0) {
-    UnpPtr &= MAXWINMASK;
-    if (Inp.InAddr() > ReadTop - 30 && !UnpReadBuf()) break;
-    if (((WrPtr - UnpPtr) & MAXWINMASK) < MATCH_MARGIN && WrPtr != UnpPtr) {
-      UnpWriteBuf();
-      if (OutputFull) break;
-    }
-    if (StMode) {
-      HuffDecode();
-      continue;
-    }
-    if (NextFlag()) {
-      if (Nlzb > Nhfb)
-        LongLZ();
-      else
-        HuffDecode();
-    } else if (NextFlag()) {
-      if (Nlzb > Nhfb)
-        HuffDecode();
-      else
-        LongLZ();
-    } else {
-      ShortLZ();
+  while (remaining >= 0) {
+    if (s.Due() && !Checkpoint(s)) break;
+    switch (NextStep(s.input)) {
+      case LITERAL:
+        HuffDecode(s, remaining);
+        break;
+      case LONG_MATCH:
+        LongLZ(s, remaining);
+        break;
+      case SHORT_MATCH:
+        ShortLZ(s, remaining);
+        break;
     }
   }
+  s.Give();
   UnpWriteBuf();
 }

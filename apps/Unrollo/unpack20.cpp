@@ -1,7 +1,7 @@
 #include "unpack20.h"
 
 #include "codes.h"
-#include "output.h"
+#include "window.h"
 
 // A table set: LZ blocks code 298 main, 48 distance and 28 repeat-length symbols; multimedia
 // blocks 257 deltas per channel.
@@ -17,8 +17,6 @@
 #define KEEP_LENGTHS_BIT 0x4000
 #define AUDIO_TABLE_SWITCH 256
 #define LZ_TABLE_SWITCH 269
-// Free window kept ahead of the decode position: the longest match and some spare.
-#define WRITE_MARGIN 270
 #define WEIGHT_MIN (-16)  // a weight at or above it may still decrease (to -17)
 #define WEIGHT_MAX 16
 #define ADAPT_PERIOD 32
@@ -37,7 +35,6 @@ static uint8_t UnpOldTable20[TABLE20_SIZE];
 static bool UnpAudioBlock;
 static int UnpChannels, UnpCurChannel, UnpChannelDelta;
 static AudioVariables AudV[MAX_CHANNELS];
-static int Remaining;  // bytes still to decode, minus one; negative when done
 
 void UnpInitData20(void) {
   UnpCurChannel = 0;
@@ -102,132 +99,148 @@ static void ReadLastTables(void) {
   if (ReadTop >= Inp.InAddr() + 5 && TableSwitchSymbol()) ReadTables20();
 }
 
-static void CopyString20(uint32_t length, uint32_t distance) {
+// Reads the table set a switch symbol announces; false when that fails.
+static inline bool SwitchTables(LoopState& s) {
+  s.Give();
+  bool read = ReadTables20();
+  s.TakeInput();
+  return read;
+}
+
+static inline void Match(LoopState& s, int& remaining, uint32_t length, uint32_t distance) {
   OldDist[OldDistPtr++ & 3] = distance;
   LastDist = distance;
   LastLength = length;
-  Remaining -= int(length);
-  uint32_t src = UnpPtr - distance;
-  if (src < MAXWINSIZE - 300 && UnpPtr < MAXWINSIZE - 300) {
-    for (uint32_t i = 0; i < length; ++i) Window[UnpPtr++] = Window[src++];
-    return;
+  remaining -= int(length);
+  s.out.CopyString(length, distance);
+}
+
+// LZ symbols until a table switch (true) or the entry's end, or the end of its input or output
+// (false); `remaining` counts the bytes still due, minus one.
+static bool LzRun(LoopState& s, int& remaining) {
+  while (remaining >= 0) {
+    if (s.Due() && !Checkpoint(s)) return false;
+    unsigned sym = DecodeNumber(s.input, &LL[MC20]);
+    if (sym < 256) {
+      s.out.Literal(uint8_t(sym));
+      --remaining;
+    } else if (sym == 256) {
+      Match(s, remaining, LastLength, LastDist);
+    } else if (sym < 261) {
+      uint32_t distance = OldDist[(OldDistPtr - (sym - 256)) & 3];
+      unsigned slot = DecodeNumber(s.input, &LL[RC20]);
+      uint32_t length = LDecode[slot] + 2;
+      if (LBits[slot]) length += s.input.ReadBits(LBits[slot]);
+      if (distance >= 0x101) {
+        ++length;
+        if (distance >= 0x2000) {
+          ++length;
+          if (distance >= 0x40000) ++length;
+        }
+      }
+      Match(s, remaining, length, distance);
+    } else if (sym < 269) {
+      unsigned slot = sym - 261;
+      Match(s, remaining, 2, SDDecode[slot] + 1 + s.input.ReadBits(SDBits[slot]));
+    } else if (sym == LZ_TABLE_SWITCH) {
+      return SwitchTables(s);
+    } else {
+      unsigned slot = sym - 270;
+      uint32_t length = LDecode[slot] + 3;
+      if (LBits[slot]) length += s.input.ReadBits(LBits[slot]);
+      unsigned dslot = DecodeNumber(s.input, &LL[DC20]);
+      uint32_t distance = DDecode[dslot] + 1;
+      if (DBits[dslot]) distance += s.input.ReadBits(DBits[dslot]);
+      if (distance >= 0x2000) {
+        ++length;
+        if (distance >= 0x40000) ++length;
+      }
+      Match(s, remaining, length, distance);
+    }
   }
-  while (length-- > 0) {
-    Window[UnpPtr] = Window[src++ & MAXWINMASK];
-    UnpPtr = (UnpPtr + 1) & MAXWINMASK;
-  }
+  return false;
 }
 
 static inline int Abs(int v) { return v < 0 ? -v : v; }
 
-static void AdjustWeight(int& weight, bool down) {
-  if (down) {
+// Every 32 bytes of a channel: the weight whose move would have made the smallest error sum moves
+// by one (index 0, no move, wins ties), and the sums start again.
+static void AdaptWeights(AudioVariables& v) {
+  unsigned best = 0;
+  for (unsigned i = 1; i < 11; ++i)
+    if (v.Dif[i] < v.Dif[best]) best = i;
+  for (unsigned i = 0; i < 11; ++i) v.Dif[i] = 0;
+  if (best == 0) return;
+  int* weights[5] = {&v.K1, &v.K2, &v.K3, &v.K4, &v.K5};
+  int& weight = *weights[(best - 1) / 2];
+  if (best % 2 == 1) {
     if (weight >= WEIGHT_MIN) --weight;
   } else if (weight < WEIGHT_MAX) {
     ++weight;
   }
 }
 
-static uint8_t DecodeAudio(int delta) {
-  AudioVariables* v = &AudV[UnpCurChannel];
-  ++v->ByteCount;
-  v->D4 = v->D3;
-  v->D3 = v->D2;
-  v->D2 = v->LastDelta - v->D1;
-  v->D1 = v->LastDelta;
-  int predicted = 8 * v->LastChar + v->K1 * v->D1 + v->K2 * v->D2 + v->K3 * v->D3 + v->K4 * v->D4 +
-                  v->K5 * UnpChannelDelta;
-  predicted = (predicted >> 3) & 0xFF;
-  int ch = predicted - delta;
+// One multimedia byte of channel `v` from its stored prediction error `delta`. `channel_delta` is
+// the last delta of any channel, an input of every channel's prediction.
+static inline uint8_t DecodeAudio(AudioVariables& v, int delta, int& channel_delta) {
+  ++v.ByteCount;
+  int d1 = v.LastDelta, d2 = v.LastDelta - v.D1, d3 = v.D2, d4 = v.D3;
+  v.D4 = d4, v.D3 = d3, v.D2 = d2, v.D1 = d1;
+  int predicted = 8 * v.LastChar + v.K1 * d1 + v.K2 * d2 + v.K3 * d3 + v.K4 * d4 + v.K5 * channel_delta;
+  int ch = ((predicted >> 3) & 0xFF) - delta;
 
   int e = int(int8_t(delta)) << 3;
-  const int inputs[5] = {v->D1, v->D2, v->D3, v->D4, UnpChannelDelta};
-  v->Dif[0] += Abs(e);
-  for (int i = 0; i < 5; ++i) {
-    v->Dif[2 * i + 1] += Abs(e - inputs[i]);
-    v->Dif[2 * i + 2] += Abs(e + inputs[i]);
-  }
-  v->LastDelta = UnpChannelDelta = int8_t(ch - v->LastChar);
-  v->LastChar = ch;
-
-  if (v->ByteCount % ADAPT_PERIOD == 0) {
-    unsigned best = 0;
-    for (unsigned i = 1; i < 11; ++i)
-      if (v->Dif[i] < v->Dif[best]) best = i;
-    memset(v->Dif, 0, sizeof(v->Dif));
-    int* weights[5] = {&v->K1, &v->K2, &v->K3, &v->K4, &v->K5};
-    if (best > 0) AdjustWeight(*weights[(best - 1) / 2], best % 2 == 1);
-  }
+  v.Dif[0] += Abs(e);
+  v.Dif[1] += Abs(e - d1);
+  v.Dif[2] += Abs(e + d1);
+  v.Dif[3] += Abs(e - d2);
+  v.Dif[4] += Abs(e + d2);
+  v.Dif[5] += Abs(e - d3);
+  v.Dif[6] += Abs(e + d3);
+  v.Dif[7] += Abs(e - d4);
+  v.Dif[8] += Abs(e + d4);
+  v.Dif[9] += Abs(e - channel_delta);
+  v.Dif[10] += Abs(e + channel_delta);
+  v.LastDelta = channel_delta = int8_t(ch - v.LastChar);
+  v.LastChar = ch;
+  if (v.ByteCount % ADAPT_PERIOD == 0) AdaptWeights(v);
   return uint8_t(ch);
 }
 
-static void LzSymbol(unsigned sym) {
-  if (sym < 256) {
-    Window[UnpPtr++] = uint8_t(sym);
-    --Remaining;
-  } else if (sym == 256) {
-    CopyString20(LastLength, LastDist);
-  } else if (sym < 261) {
-    uint32_t distance = OldDist[(OldDistPtr - (sym - 256)) & 3];
-    unsigned slot = DecodeNumber(Inp, &LL[RC20]);
-    uint32_t length = LDecode[slot] + 2;
-    if (LBits[slot]) length += Inp.ReadBits(LBits[slot]);
-    if (distance >= 0x101) {
-      ++length;
-      if (distance >= 0x2000) {
-        ++length;
-        if (distance >= 0x40000) ++length;
-      }
+// Multimedia bytes until a table switch (true) or the entry's end, or the end of its input or
+// output (false). The channels' predictors work on a copy held by this loop.
+static bool AudioRun(LoopState& s, int& remaining) {
+  AudioVariables audio[MAX_CHANNELS];
+  for (int c = 0; c < MAX_CHANNELS; ++c) audio[c] = AudV[c];
+  int channel = UnpCurChannel, channel_delta = UnpChannelDelta;
+  const int channels = UnpChannels;
+  bool more = false;
+  while (remaining >= 0) {
+    if (s.Due() && !Checkpoint(s)) break;
+    unsigned sym = DecodeNumber(s.input, &LL[MD20 + channel]);
+    if (sym == AUDIO_TABLE_SWITCH) {
+      more = true;
+      break;
     }
-    CopyString20(length, distance);
-  } else if (sym < 269) {
-    unsigned slot = sym - 261;
-    CopyString20(2, SDDecode[slot] + 1 + Inp.ReadBits(SDBits[slot]));
-  } else {
-    unsigned slot = sym - 270;
-    uint32_t length = LDecode[slot] + 3;
-    if (LBits[slot]) length += Inp.ReadBits(LBits[slot]);
-    unsigned dslot = DecodeNumber(Inp, &LL[DC20]);
-    uint32_t distance = DDecode[dslot] + 1;
-    if (DBits[dslot]) distance += Inp.ReadBits(DBits[dslot]);
-    if (distance >= 0x2000) {
-      ++length;
-      if (distance >= 0x40000) ++length;
-    }
-    CopyString20(length, distance);
+    s.out.Literal(DecodeAudio(audio[channel], int(sym), channel_delta));
+    if (++channel == channels) channel = 0;
+    --remaining;
   }
+  for (int c = 0; c < MAX_CHANNELS; ++c) AudV[c] = audio[c];
+  UnpCurChannel = channel;
+  UnpChannelDelta = channel_delta;
+  return more && SwitchTables(s);
 }
 
 void Unpack20(bool solid) {
   UnpInitData(solid);
   if (!UnpReadBuf()) return;
   if (!solid && !ReadTables20()) return;
-  Remaining = DestUnpSize - 1;
-  while (Remaining >= 0) {
-    UnpPtr &= MAXWINMASK;
-    if (Inp.InAddr() > ReadTop - 30 && !UnpReadBuf()) break;
-    if (((WrPtr - UnpPtr) & MAXWINMASK) < WRITE_MARGIN && WrPtr != UnpPtr) {
-      UnpWriteBuf();
-      if (OutputFull) break;
-    }
-    if (UnpAudioBlock) {
-      unsigned sym = DecodeNumber(Inp, &LL[MD20 + UnpCurChannel]);
-      if (sym == AUDIO_TABLE_SWITCH) {
-        if (!ReadTables20()) break;
-        continue;
-      }
-      Window[UnpPtr++] = DecodeAudio(int(sym));
-      if (++UnpCurChannel == UnpChannels) UnpCurChannel = 0;
-      --Remaining;
-      continue;
-    }
-    unsigned sym = DecodeNumber(Inp, &LL[MC20]);
-    if (sym == LZ_TABLE_SWITCH) {
-      if (!ReadTables20()) break;
-      continue;
-    }
-    LzSymbol(sym);
-  }
+  LoopState s;
+  s.Take();
+  int remaining = DestUnpSize - 1;
+  for (bool more = true; more;) more = UnpAudioBlock ? AudioRun(s, remaining) : LzRun(s, remaining);
+  s.Give();
   ReadLastTables();
   UnpWriteBuf();
 }

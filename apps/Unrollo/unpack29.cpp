@@ -1,7 +1,7 @@
 #include "unpack29.h"
 
 #include "codes.h"
-#include "output.h"
+#include "window.h"
 
 // A table set: the code lengths of the main, distance, low-distance and repeat-length codes.
 #define MAIN_AT 0
@@ -11,13 +11,6 @@
 #define TABLE_LENGTHS (REP_AT + 28)
 #define BLOCK_PPM_BIT 0x8000   // at a table set: a PPM block instead
 #define KEEP_LENGTHS_BIT 0x4000  // at a table set: lengths add to the previous set's
-#define MAX_MATCH 260  // the longest match the codes can express
-// Bytes a fast copy may write past a match's end; the next symbols overwrite them before they
-// are written out.
-#define COPY_OVERRUN 7
-// Free window kept ahead of the decode position at every symbol: a match with its overrun fits,
-// so nothing that is not yet on disk is overwritten.
-#define WRITE_MARGIN (MAX_MATCH + COPY_OVERRUN + 1)
 #define LOW_DIST_REPEAT 16
 
 enum { BLOCK_LZ = 0, BLOCK_PPM = 1 };
@@ -104,58 +97,6 @@ static bool ReadEndOfBlock(void) {
   return false;
 }
 
-typedef uint32_t __attribute__((aligned(1), may_alias)) UnalignedWord;
-
-// The window and the decode position, held in locals by the decoding loop: byte stores into the
-// window could otherwise alias every global and force them to be read again.
-struct Output {
-  uint8_t* window;
-  uint32_t size, mask;
-  uint32_t ptr;    // UnpPtr
-  uint32_t limit;  // the loop's checks wait while ptr stays at or below it (QuietLimit)
-
-  // Copies a match as if byte after byte, front to back, so that a distance below the length
-  // repeats the bytes just written; words move at once only where they cannot overlap. Masks
-  // only when either end is near the window's end.
-  void CopyString(uint32_t length, uint32_t distance) {
-    uint32_t src = ptr - distance;
-    if (src < size - WRITE_MARGIN && ptr < size - WRITE_MARGIN) {
-      uint8_t* d = window + ptr;
-      const uint8_t* s = window + src;
-      uint8_t* end = d + length;
-      ptr += length;
-      if (distance >= 8) {
-        do {
-          uint32_t first = reinterpret_cast<const UnalignedWord*>(s)[0];
-          uint32_t second = reinterpret_cast<const UnalignedWord*>(s)[1];
-          reinterpret_cast<UnalignedWord*>(d)[0] = first;
-          reinterpret_cast<UnalignedWord*>(d)[1] = second;
-          d += 8, s += 8;
-        } while (d < end);
-      } else if (distance >= 4) {
-        do {
-          *reinterpret_cast<UnalignedWord*>(d) = *reinterpret_cast<const UnalignedWord*>(s);
-          d += 4, s += 4;
-        } while (d < end);
-      } else {
-        while (d < end) *d++ = *s++;
-      }
-      return;
-    }
-    while (length-- > 0) {
-      window[ptr] = window[src++ & mask];
-      ptr = (ptr + 1) & mask;
-    }
-    // The position may have wrapped below the limit worked out before: check at the next symbol.
-    limit = 0;
-  }
-  void Match(uint32_t length, uint32_t distance) {
-    LastDist = distance;
-    LastLength = length;
-    CopyString(length, distance);
-  }
-};
-
 // The four last distances are a ring: OldDist[OldDistPtr] is the most recent.
 static inline uint32_t& RecentDist(unsigned age) { return OldDist[(OldDistPtr - age) & 3]; }
 
@@ -184,79 +125,58 @@ static inline uint32_t LongDistance(BitInput& input) {
   return distance + low;
 }
 
-// The largest decode position at which the loop has nothing to do before the next symbol: no
-// wrap to mask, and at least WRITE_MARGIN bytes free ahead (or nothing waiting to be written).
-static uint32_t QuietLimit(uint32_t ptr) {
-  if (WrPtr > ptr) return WrPtr - WRITE_MARGIN;
-  uint32_t free_end = MAXWINSIZE + WrPtr - WRITE_MARGIN;
-  return free_end < MAXWINSIZE - 1 ? free_end : MAXWINSIZE - 1;
+static inline void Match(Output& out, uint32_t length, uint32_t distance) {
+  LastDist = distance;
+  LastLength = length;
+  out.CopyString(length, distance);
 }
 
-// The symbol loop; false when the entry has produced more than its size.
-static bool DecodeSymbols(void) {
-  Output out = {Window, MAXWINSIZE, MAXWINMASK, UnpPtr, 0};  // checked at once
-  BitInput input = Inp;
-  const uint8_t* border = Inp.InBuf + ReadBorder;
+// The symbol loop, until the entry's end, a filter record, or its input or output ends.
+static void DecodeSymbols(void) {
+  LoopState s;
+  s.Take();
   for (;;) {
-    if (input.Pos > border || out.ptr > out.limit) {
-      out.ptr &= out.mask;
-      if (input.Pos > border) {
-        Inp = input;
-        bool more = UnpReadBuf();
-        input = Inp;
-        border = Inp.InBuf + ReadBorder;
-        if (!more) break;
-      }
-      if (((WrPtr - out.ptr) & out.mask) < WRITE_MARGIN && WrPtr != out.ptr) {
-        UnpPtr = out.ptr;
-        UnpWriteBuf();
-        if (WrittenFileSize > uint32_t(DestUnpSize) || OutputFull) return false;
-      }
-      out.limit = QuietLimit(out.ptr);
-    }
-    unsigned sym = DecodeNumber(input, &LL[MC29]);
+    if (s.Due() && !Checkpoint(s)) break;
+    unsigned sym = DecodeNumber(s.input, &LL[MC29]);
     if (sym < 256) {
-      out.window[out.ptr++] = uint8_t(sym);
+      s.out.Literal(uint8_t(sym));
     } else if (sym >= 271) {
       sym -= 271;
       uint32_t length = LDecode[sym] + 3;
-      if (LBits[sym]) length += input.ReadBits(LBits[sym]);
-      uint32_t distance = LongDistance(input);
+      if (LBits[sym]) length += s.input.ReadBits(LBits[sym]);
+      uint32_t distance = LongDistance(s.input);
       if (distance >= 0x2000) {
         ++length;
         if (distance >= 0x40000) ++length;
       }
       InsertOldDist(distance);
-      out.Match(length, distance);
+      Match(s.out, length, distance);
     } else if (sym >= 263) {
       sym -= 263;
-      uint32_t distance = SDDecode[sym] + 1 + input.ReadBits(SDBits[sym]);
+      uint32_t distance = SDDecode[sym] + 1 + s.input.ReadBits(SDBits[sym]);
       InsertOldDist(distance);
-      out.Match(2, distance);
+      Match(s.out, 2, distance);
     } else if (sym >= 259) {
       unsigned age = sym - 259;
       uint32_t distance = RecentDist(age);
       for (; age > 0; --age) RecentDist(age) = RecentDist(age - 1);
       RecentDist(0) = distance;
-      unsigned slot = DecodeNumber(input, &LL[RC29]);
+      unsigned slot = DecodeNumber(s.input, &LL[RC29]);
       uint32_t length = LDecode[slot] + 2;
-      if (LBits[slot]) length += input.ReadBits(LBits[slot]);
-      out.Match(length, distance);
+      if (LBits[slot]) length += s.input.ReadBits(LBits[slot]);
+      Match(s.out, length, distance);
     } else if (sym == 258) {
-      if (LastLength != 0) out.CopyString(LastLength, LastDist);
+      if (LastLength != 0) s.out.CopyString(LastLength, LastDist);
     } else if (sym == 256) {
-      Inp = input;
+      Inp = s.input;
       bool more = ReadEndOfBlock();
-      input = Inp;
-      border = Inp.InBuf + ReadBorder;
+      s.TakeInput();
       if (!more) break;
     } else {
       break;  // 257: a filter record, not supported
     }
   }
-  UnpPtr = out.ptr;
-  Inp = input;
-  return true;
+  s.Give();
 }
 
 void Unpack29(bool solid) {
@@ -264,5 +184,6 @@ void Unpack29(bool solid) {
   if (!UnpReadBuf()) return;
   if ((!solid || !TablesRead) && !ReadTables()) return;
   if (UnpBlockType == BLOCK_PPM) return;
-  if (DecodeSymbols()) UnpWriteBuf();
+  DecodeSymbols();
+  UnpWriteBuf();
 }

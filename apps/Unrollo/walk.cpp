@@ -1,5 +1,6 @@
 // Unrollo: unpacks a RAR archive into a folder beside it, the whole run inside main.
 #include "archive.h"
+#include "names.h"
 #include "outname.h"
 #include "output.h"
 #include "unpack.h"
@@ -11,6 +12,10 @@ static uint32_t NextPos;
 static BLOCK_HEADER header;
 static int Flags, HeadSize, Version, NameSize, Attrib;
 static bool SolidArchive;
+// An entry's name field as stored; the longest names that fit the output path take well under
+// this even in the Unicode form.
+#define NAME_FIELD_SIZE 1024
+static uint8_t NameField[NAME_FIELD_SIZE];
 
 // What the user is told at the end: entries written, entries that failed their CRC-32 or were
 // damaged, entries left out for lack of memory, and whether the disk filled up.
@@ -116,13 +121,14 @@ static void Walk(void) {
     NextPos = uint32_t(after);
 
     if (IsFolderEntry()) continue;
-    if (NameSize > NameRoom) {
+    if (NameSize > NAME_FIELD_SIZE) {
       SkipEntry(uint32_t(data));
       continue;
     }
-    if (fread(in, NameArea, NameSize, &err) != NameSize) return;
-    NameArea[NameSize] = 0;
-    if (!SafeName(NameArea)) {
+    if (fread(in, NameField, NameSize, &err) != NameSize) return;
+    bool unicode = Flags & FLAG_UNICODE_NAME;
+    if (!DecodeName(NameField, NameSize, unicode, header.host_os == HOST_UNIX, NameArea, NameRoom) ||
+        !SafeName(NameArea)) {
       SkipEntry(uint32_t(data));
       continue;
     }

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "arm/arm_runtime.h"
 #include "files/files.h"
 #include "flash/entry_points.h"
 #include "flash/flash.h"
@@ -52,7 +53,7 @@ Phone::Phone(const PhoneOptions& options)
     : options_(options),
       effects_(log_),
       heap_(options.heap),
-      loader_(options.images),
+      loader_(options.build, options.images),
       timers_(clock_or_default(options.clock)) {
   previous_ = g_current;
   g_current = this;
@@ -62,6 +63,7 @@ Phone::Phone(const PhoneOptions& options)
   input_ = std::make_unique<Input>(*this);
   state_ = std::make_unique<PhoneState>();
   pictures_ = std::make_unique<PathPictures>();
+  arm_ = std::make_unique<ArmRuntime>(*this);
   tasks_ = std::make_unique<Tasks>(*this);
   widgets_ = std::make_unique<Widgets>(*this);
   read_associations(*this);
@@ -98,21 +100,23 @@ bool Phone::is_phone_code(const void* code) const {
   return own_base && dladdr(code, &theirs) && theirs.dli_fbase == own_base;
 }
 
-void Phone::enter(const void* code) {
+const Image* Phone::enter(const void* code) {
   if (Image* image = loader_.live_image_at(code)) {
     ++image->depth;
     entered_.push_back(image->id);
-    return;
+    return image;
   }
   if (is_phone_code(code) || entry_point_at(reinterpret_cast<uintptr_t>(code))) {
     entered_.push_back(0);
-    return;
+    return nullptr;
   }
   char where[32];
   std::snprintf(where, sizeof where, "0x%08X", unsigned(reinterpret_cast<uintptr_t>(code)));
   if (flash::inside(code)) fault(std::string("call into the phone's flash at ") + where + ", which is no entry point");
   fault(std::string("call into code of no running program at ") + where);
 }
+
+uint64_t Phone::call_arm(uintptr_t address, const arm::ArmCall& args) { return arm_->call(uint32_t(address), args); }
 
 void Phone::leave() {
   int id = entered_.back();
@@ -131,6 +135,14 @@ void Phone::fault(const std::string& what) {
     std::fprintf(stderr, "phone: fault outside any guarded call: %s\n", what.c_str());
     std::abort();
   }
+  unwind();
+}
+
+void Phone::unwind() {
+  if (guards_.empty()) {
+    std::fprintf(stderr, "phone: a call abandoned outside any guarded call\n");
+    std::abort();
+  }
   longjmp(*guards_.back(), 1);
 }
 
@@ -145,6 +157,7 @@ bool Phone::request_release(const void* begin) {
 void Phone::release_image(Image& image) {
   for (ImageResources* part : resources_)
     for (const auto& what : part->release_owned(image)) log_.line("LEAK " + image.name + " " + what);
+  if (image.build == Build::arm) arm_->remove(image);
   loader_.unload(image);
   log_.line("END " + image.name);
 }
@@ -157,6 +170,7 @@ bool Phone::start(const std::string& name, const std::string& own_path, const st
     if (error) *error = why;
     return false;
   }
+  if (image->build == Build::arm) arm_->add(*image);
   log_.line("START " + name);
   int id = image->id;
   tasks_->phone_job([this, id, file] {

@@ -18,6 +18,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "arm/arm_args.h"
 #include "cleanup.h"
 #include "effects/effects.h"
 #include "family/family.h"
@@ -28,6 +29,7 @@
 
 namespace sim {
 
+class ArmRuntime;
 class Files;
 class Input;
 class PathPictures;
@@ -39,7 +41,8 @@ class Widgets;
 
 struct PhoneOptions {
   std::string drives;         // folder holding the drive folders "0", "4" (and "1", "2" if present)
-  std::string images;         // folder of the host images NAME.so
+  Build build = Build::host;  // which images every start loads
+  std::string images;         // their folders (':' between several): NAME.so, or NAME.elf
   Family family = Family::sgold;
   int width = 132;            // the family's screen unless a phone is made otherwise
   int height = 176;
@@ -73,6 +76,7 @@ class Phone {
   PhoneState& state() { return *state_; }
   Sound& sound() { return *sound_; }
   PathPictures& pictures() { return *pictures_; }
+  ArmRuntime& arm() { return *arm_; }
 
   // A part that holds programs' resources; asked, in the order of registration, to release what
   // an image holds when it goes (cleanup.h).
@@ -98,15 +102,28 @@ class Phone {
   // The image whose code runs now; 0 when the phone itself runs.
   int caller() const { return entered_.empty() ? 0 : entered_.back(); }
   Image* caller_image() const;
+  // Whether `code` lies in the phone's own code (not a program's).
+  bool is_phone_code(const void* code) const;
   // Reports a fault and abandons the current call into a program.
   [[noreturn]] void fault(const std::string& what);
+  // Abandons the current call into a program with nothing reported: a fault already was, or a
+  // program's longjmp passes through.
+  [[noreturn]] void unwind();
   // A program asks for its image to be released (it freed ELF_BEGIN).
   bool request_release(const void* begin);
 
-  // Calls program code (or the phone's own code) with the caller identity set.
+  // Calls program code (or the phone's own code) with the caller identity set. Code in a phone
+  // image runs on the emulated CPU, its arguments placed as the ARM calling convention does.
   template <class R, class... P, class... A>
   R call(R (*fn)(P...), A... args) {
-    enter(reinterpret_cast<const void*>(fn));
+    const Image* image = enter(reinterpret_cast<const void*>(fn));
+    if (image && image->build == Build::arm) {
+      arm::ArgPlacer placed;
+      (placed.add(P(args)), ...);
+      uint64_t result = call_arm(reinterpret_cast<uintptr_t>(fn), placed.call());
+      leave();
+      return arm::arm_result<R>(result);
+    }
     if constexpr (std::is_void_v<R>) {
       fn(P(args)...);
       leave();
@@ -146,9 +163,10 @@ class Phone {
   bool make_absent(const std::string& name);
 
  private:
-  void enter(const void* code);
+  // The image entered, or nullptr for the phone's own code.
+  const Image* enter(const void* code);
+  uint64_t call_arm(uintptr_t address, const arm::ArmCall& args);
   void leave();
-  bool is_phone_code(const void* code) const;
   void release_image(Image& image);
   bool step();
   void restore_services();
@@ -169,6 +187,7 @@ class Phone {
   std::set<unsigned> absent_;
   std::unique_ptr<Sound> sound_;
   std::unique_ptr<PathPictures> pictures_;
+  std::unique_ptr<ArmRuntime> arm_;
   std::vector<int> entered_;
   std::vector<jmp_buf*> guards_;
   bool faulted_ = false;

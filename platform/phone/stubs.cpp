@@ -5,14 +5,8 @@
 // need nothing special. One section per stub: --gc-sections keeps only the services an image
 // calls, which is what the service scan of an image reports.
 
-// The number a stub raises is the table's number, except where a name says otherwise.
-// RAM_IMSI is named at 0x1EB in the scanner's table, yet it is a firmware variable that the
-// programs read through its address form.
-#define SWI_OVERRIDE_RAM_IMSI _, 0x81EB
-// SWI_NUMBER(name, num) is the override when SWI_OVERRIDE_<name> exists, else num.
-#define SWI_SECOND_(a, b, ...) b
-#define SWI_SECOND(...) SWI_SECOND_(__VA_ARGS__)
-#define SWI_NUMBER(name, num) SWI_SECOND(SWI_OVERRIDE_##name, num, ~)
+#include "platform/services/swi_numbers.h"
+
 #define SWI_TEXT_(x) #x
 #define SWI_TEXT(x) SWI_TEXT_(x)
 

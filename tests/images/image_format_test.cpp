@@ -5,10 +5,12 @@
 
 #include <elf.h>
 
+#include <cstring>
 #include <filesystem>
 
+#include "arm/elf_image.h"
+#include "arm/image_window.h"
 #include "binutils.h"
-#include "elf_segments.h"
 #include "phone_images.h"
 
 namespace images {
@@ -48,14 +50,16 @@ TEST_P(PhoneImage, NeedsNoConstructors) {
   }
 }
 
-TEST_P(PhoneImage, SizeReportReadsTheSegmentsReadelfShows) {
-  imgsize::ImageLayout layout;
+// The phone's loader (and the size report, which reads through it) sees the segments readelf
+// shows, enters at main, and relocates each word it names by the place it chose.
+TEST_P(PhoneImage, LoaderPlacesWhatReadelfShows) {
+  std::string bytes = read_bytes(path_);
+  sim::arm::ElfLayout layout;
   std::string error;
-  ASSERT_TRUE(imgsize::read_layout(path_, layout, error)) << error;
-  EXPECT_EQ(layout.file_size, std::filesystem::file_size(path_));
+  ASSERT_TRUE(sim::arm::read_phone_image(bytes, layout, error)) << error;
   ASSERT_EQ(layout.loads.size(), elf_.loads.size());
   for (size_t i = 0; i < layout.loads.size(); ++i) {
-    const imgsize::Segment& ours = layout.loads[i];
+    const sim::arm::ElfSegment& ours = layout.loads[i];
     const LoadSegment& theirs = elf_.loads[i];
     EXPECT_EQ(ours.offset, theirs.offset);
     EXPECT_EQ(ours.vaddr, theirs.vaddr);
@@ -63,6 +67,24 @@ TEST_P(PhoneImage, SizeReportReadsTheSegmentsReadelfShows) {
     EXPECT_EQ(ours.memsz, theirs.memsz);
     EXPECT_EQ(bool(ours.flags & PF_X), theirs.flags.find('E') != std::string::npos) << "segment " << i;
   }
+  EXPECT_EQ(layout.entry, elf_.functions["main"]);
+  EXPECT_EQ(layout.relocations.empty(), elf_.relocation_types.empty());
+
+  sim::arm::PlacedImage placed;
+  ASSERT_TRUE(sim::arm::place_image(bytes, layout, placed, error)) << error;
+  EXPECT_GE(placed.begin, sim::arm::kWindowBegin);
+  EXPECT_LE(uint64_t(placed.begin) + placed.size, sim::arm::kWindowEnd);
+  EXPECT_EQ(placed.entry, placed.begin + elf_.functions["main"]);
+  const auto* image = reinterpret_cast<const uint8_t*>(uintptr_t(placed.begin));
+  EXPECT_EQ(std::memcmp(image, bytes.data(), 4), 0) << "the ELF header is the image's first byte";
+  for (uint32_t at : layout.relocations) {
+    uint32_t linked = 0, placed_word = 0;
+    for (const sim::arm::ElfSegment& seg : layout.loads)
+      if (at >= seg.vaddr && at + 4 <= seg.vaddr + seg.filesz) std::memcpy(&linked, bytes.data() + seg.offset + (at - seg.vaddr), 4);
+    std::memcpy(&placed_word, image + at, 4);
+    EXPECT_EQ(placed_word, linked + placed.begin) << "word at " << at;
+  }
+  sim::arm::remove_image(placed);
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, PhoneImage, ::testing::ValuesIn(phone_programs()),

@@ -3,6 +3,7 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -44,9 +45,19 @@ bool write_png_rgb(const std::string& path, int w, int h, const std::vector<uint
   return png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
 }
 
+sim::Build build_under_test() {
+  const char* name = std::getenv("PHONE_BUILD");
+  auto build = sim::parse_build(name ? name : "host");
+  if (!build) {
+    std::fprintf(stderr, "PHONE_BUILD must be host or arm, not %s\n", name);
+    std::exit(2);
+  }
+  return *build;
+}
+
 }  // namespace
 
-PhoneTest::PhoneTest() {
+PhoneTest::PhoneTest() : build_(build_under_test()) {
   char pattern[] = "/tmp/phone-drives-XXXXXX";
   drives_ = mkdtemp(pattern);
   fs::create_directories(drives_ + "/0");
@@ -68,7 +79,10 @@ void PhoneTest::TearDown() {
 
 sim::Phone& PhoneTest::boot(sim::PhoneOptions options) {
   if (options.drives.empty()) options.drives = drives_;
-  if (options.images.empty()) options.images = PHONE_HOST_DIR;
+  options.build = build_;
+  // The test programs' phone images lie apart from the suite's.
+  if (options.images.empty())
+    options.images = options.build == sim::Build::arm ? PHONE_ARM_DIR ":" PHONE_ARM_DIR "/tests" : PHONE_HOST_DIR;
   controls_.reset();
   phone_.reset();
   phone_ = std::make_unique<sim::Phone>(options);

@@ -1,6 +1,11 @@
 // Tests boot a simulated phone in-process on a fresh folder of drives and drive it as a person
 // would, through the same Controls the runner uses. After each test the phone must have reported
 // no fault and no program that ended may have left anything behind.
+//
+// The build of the programs is the fixture's other parameter besides the family: PHONE_BUILD=arm
+// runs every test on the phone images (ARM code on the emulated CPU) instead of the host images.
+// The build registers each program's tests under both (the ARM run's names begin "arm:"); the
+// same goldens serve both, since a difference between the builds is a fault.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -24,7 +29,8 @@ class PhoneTest : public ::testing::Test {
   ~PhoneTest() override;
   void TearDown() override;
 
-  // Boots the phone; options.drives and options.images are filled in when empty.
+  // Boots the phone on the build under test; options.drives and options.images are filled in
+  // when empty.
   sim::Phone& boot(sim::PhoneOptions options = {});
   // Boots a phone of the family with the family's screen.
   sim::Phone& boot(sim::Family family);
@@ -59,6 +65,9 @@ class PhoneTest : public ::testing::Test {
   std::unique_ptr<sim::Phone> phone_;
   std::unique_ptr<sim::Controls> controls_;
   bool expect_clean_ = true;  // a test that provokes faults or leaks clears it
+  // The build the phone runs: PHONE_BUILD's (host unless it says arm); the ARM path's own tests
+  // set it.
+  sim::Build build_;
 };
 
 }  // namespace phonetest

@@ -1,28 +1,11 @@
-// The loadable segments of a phone image (32-bit little-endian ELF), as the loader sees them.
+// The sizes of a phone image as the phone's loader places it (arm/elf_image.h reads it).
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
+
+#include "arm/elf_image.h"
 
 namespace imgsize {
-
-struct Segment {
-  uint32_t offset;
-  uint32_t vaddr;
-  uint32_t filesz;
-  uint32_t memsz;
-  uint32_t flags;  // PF_R, PF_W, PF_X
-};
-
-struct ImageLayout {
-  uint64_t file_size = 0;
-  std::vector<Segment> loads;  // PT_LOAD entries in file order
-};
-
-// Reads the program headers of `path`; false with `error` set when it is not a readable 32-bit
-// little-endian ELF file or a header lies outside the file.
-bool read_layout(const std::string& path, ImageLayout& out, std::string& error);
 
 struct Sizes {
   uint64_t code = 0;    // file bytes of executable segments: code, read-only data, relocations
@@ -31,6 +14,6 @@ struct Sizes {
   uint64_t memory = 0;  // span the loader allocates, lowest to highest loaded address
 };
 
-Sizes summarize(const ImageLayout& layout);
+Sizes summarize(const sim::arm::ElfLayout& layout);
 
 }  // namespace imgsize

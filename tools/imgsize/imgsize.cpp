@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -35,16 +37,18 @@ int main(int argc, char** argv) {
   std::printf("%-20s %8s %8s %8s %8s %8s\n", "image", "file", "code", "data", "bss", "memory");
   int status = 0;
   for (const fs::path& image : images) {
-    imgsize::ImageLayout layout;
+    std::ifstream in(image, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    sim::arm::ElfLayout layout;
     std::string error;
-    if (!imgsize::read_layout(image.string(), layout, error)) {
-      std::fprintf(stderr, "imgsize: %s\n", error.c_str());
+    if (!in || !sim::arm::read_elf_segments(bytes, layout, error)) {
+      std::fprintf(stderr, "imgsize: %s: %s\n", image.c_str(), in ? error.c_str() : "cannot read it");
       status = 1;
       continue;
     }
     imgsize::Sizes s = imgsize::summarize(layout);
     std::printf("%-20s %8llu %8llu %8llu %8llu %8llu\n", image.filename().c_str(),
-                (unsigned long long)layout.file_size, (unsigned long long)s.code, (unsigned long long)s.data,
+                (unsigned long long)bytes.size(), (unsigned long long)s.code, (unsigned long long)s.data,
                 (unsigned long long)s.bss, (unsigned long long)s.memory);
   }
   std::printf("code: executable segments (code, read-only data, relocations); data: writable segments;\n"

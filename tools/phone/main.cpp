@@ -20,14 +20,17 @@ namespace {
 void usage(std::ostream& out) {
   out << "usage: phone --drives DIR [--family sgold|newsgold] [--screen 132x176|240x320]\n"
          "             [--heap BYTES] [--clock \"YYYY-MM-DD HH:MM:SS\"] [--script FILE|-]\n"
-         "             [--images DIR] [--audio FILE.wav] [--log files] [--help]\n"
+         "             [--images DIR] [--audio FILE.wav] [--arm] [--log files] [--help]\n"
          "--drives: folder of the drive folders 0 and 4 (1 and 2 if present)\n"
          "--family: the phone family (default sgold, 132x176; newsgold has 240x320);\n"
          "          --screen overrides the family's screen size\n"
          "--heap: the phone's heap in bytes (8 MiB by default)\n"
          "--clock: the date and time at boot (2009-06-15 12:00:00 by default)\n"
          "--script: the script to play, - for standard input (the default)\n"
-         "--images: the folder of the programs' host images (the runner's own folder by default)\n"
+         "--images: the folder of the images started (several: DIR:DIR...; by default the\n"
+         "          runner's own folder, or build/phone with --arm)\n"
+         "--arm: every start runs the program's phone image (ARM code on the emulated CPU,\n"
+         "       build/phone/NAME.elf) instead of its host image (build/host/NAME.so)\n"
          "--audio: writes what the phone played as 16-bit mono WAV at 22050 Hz\n"
          "--log files: a FILE line for each file a program creates, writes or removes\n"
          "script commands (one a line; a word beginning with # begins a comment):\n"
@@ -46,13 +49,16 @@ std::string own_folder() {
 
 int main(int argc, char** argv) {
   sim::PhoneOptions options;
-  options.images = own_folder();
   std::string script = "-";
   std::string audio;
   std::optional<sim::ScreenSize> screen;
   bool log_files = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    if (arg == "--arm") {
+      options.build = sim::Build::arm;
+      continue;
+    }
     if (arg == "--help") {
       usage(std::cout);
       return 0;
@@ -114,6 +120,9 @@ int main(int argc, char** argv) {
       audio = value;
     }
   }
+  if (options.images.empty())
+    options.images = options.build == sim::Build::arm ? own_folder() + "/../phone:" + own_folder() + "/../phone/tests"
+                                                      : own_folder();
   sim::ScreenSize size = screen ? *screen : sim::family_screen(options.family);
   options.width = size.width;
   options.height = size.height;

@@ -1,8 +1,10 @@
 #include "archive.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "crc32.h"
+#include "names.h"
 
 namespace rarpack {
 
@@ -80,7 +82,8 @@ std::vector<uint8_t> end_block() {
 
 std::vector<uint8_t> make_archive(const std::vector<Entry>& entries, const ArchiveOptions& options,
                                   EncoderStats* stats) {
-  if (options.rar20 && options.solid) throw std::invalid_argument("RAR 2.0 entries are packed one by one");
+  if ((options.rar20 || options.rar15) && options.solid)
+    throw std::invalid_argument("RAR 2.0 and 1.5 entries are packed one by one");
   Encoder encoder(options.encoder);
   std::vector<uint8_t> out = archive_start(options.solid ? kArchiveSolid : 0);
   bool packed_before = false;
@@ -88,6 +91,16 @@ std::vector<uint8_t> make_archive(const std::vector<Entry>& entries, const Archi
     FileBlock b;
     b.name = e.name;
     b.host_os = options.host_os;
+    // Unix hosts keep UTF-8; the others add the 16-bit form to an 8-bit name of ASCII and '?'.
+    uint16_t name_flags = 0;
+    bool ascii = std::all_of(e.name.begin(), e.name.end(), [](char c) { return uint8_t(c) < 0x80; });
+    if (!ascii && options.host_os != kHostUnix) {
+      std::u16string wide = utf16_from_utf8(e.name);
+      std::string name8;
+      for (char16_t c : wide) name8 += c < 0x80 ? char(c) : '?';
+      b.name = unicode_name_field(name8, wide);
+      name_flags = kFileUnicodeName;
+    }
     if (e.folder) {
       b.flags = kFileDirectory;
       b.attr = options.host_os == kHostUnix ? 0x41ED : 0x10;
@@ -101,6 +114,9 @@ std::vector<uint8_t> make_archive(const std::vector<Entry>& entries, const Archi
         b.unp_ver = 20;
         b.method = kMethodStore;
         b.packed = e.data;
+      } else if (options.rar15) {
+        b.unp_ver = 15;  // a 64 KB dictionary: no dictionary bits
+        b.packed = pack15(e.data.data(), e.data.size());
       } else if (options.rar20) {
         b.unp_ver = 20;
         b.flags = dictionary_flags(options.encoder20.window);
@@ -112,6 +128,7 @@ std::vector<uint8_t> make_archive(const std::vector<Entry>& entries, const Archi
         packed_before = true;
       }
     }
+    b.flags |= name_flags;
     std::vector<uint8_t> block = file_block(b);
     out.insert(out.end(), block.begin(), block.end());
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "encoder.h"
+#include "encoder15.h"
 #include "encoder20.h"
 
 namespace rarpack {
@@ -42,7 +43,7 @@ std::vector<uint8_t> end_block();
 
 // An entry to pack: a file's content or a folder.
 struct Entry {
-  std::string name;
+  std::string name;  // UTF-8
   std::vector<uint8_t> data;
   bool folder = false;
   bool store = false;  // copied, not packed (ignored in solid archives)
@@ -54,10 +55,11 @@ struct ArchiveOptions {
   EncoderOptions encoder;
   bool rar20 = false;  // the RAR 2.0 method instead (never solid)
   Encoder20Options encoder20;
+  bool rar15 = false;  // the RAR 1.5 method instead (never solid)
 };
 
 // A whole archive; the RAR 2.9 encoder's statistics go to `stats` when given. Throws
-// std::invalid_argument for a solid RAR 2.0 archive.
+// std::invalid_argument for a solid RAR 2.0 or 1.5 archive.
 std::vector<uint8_t> make_archive(const std::vector<Entry>& entries, const ArchiveOptions& options,
                                   EncoderStats* stats = nullptr);
 

@@ -1,4 +1,4 @@
-// rarpack: writes RAR archives (RAR 2.9 or 2.0 packed, or stored entries) for tests and benchmarks.
+// rarpack: writes RAR archives (RAR 2.9, 2.0 or 1.5 packed, or stored entries) for tests and benchmarks.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +24,7 @@ void usage() {
                "  --new-tables        every solid entry starts with a new table set\n"
                "  --rar20             the RAR 2.0 method (LZ blocks; not with --solid)\n"
                "  --channels N        with --rar20: multimedia blocks of N channels, 1 to 4\n"
+               "  --rar15             the RAR 1.5 method (not with --solid)\n"
                "  --stats             print what the RAR 2.9 streams hold\n"
                "Each FILE is stored under its path as given, with '/' turned into '\\'.\n";
 }
@@ -47,6 +48,10 @@ void print_stats(const rarpack::EncoderStats& s) {
               (unsigned long long)s.low_implied, (unsigned long long)s.table_sets,
               (unsigned long long)s.delta_table_sets, (unsigned long long)s.new_table_blocks,
               (unsigned long long)s.kept_table_entries);
+  std::printf("across the 4 MB window's end: destination %llu, source %llu, both %llu\n",
+              (unsigned long long)s.ring_crossings[int(rarpack::Crossing::Destination)],
+              (unsigned long long)s.ring_crossings[int(rarpack::Crossing::Source)],
+              (unsigned long long)s.ring_crossings[int(rarpack::Crossing::Both)]);
 }
 
 }  // namespace
@@ -86,6 +91,8 @@ int main(int argc, char** argv) {
       options.encoder.keep_tables = false;
     } else if (opt == "--rar20") {
       options.rar20 = true;
+    } else if (opt == "--rar15") {
+      options.rar15 = true;
     } else if (opt == "--channels") {
       options.encoder20.channels = unsigned(std::strtoul(value().c_str(), nullptr, 0));
       if (options.encoder20.channels < 1 || options.encoder20.channels > 4) return usage(), 2;
@@ -95,7 +102,7 @@ int main(int argc, char** argv) {
       return usage(), 2;
     }
   }
-  if (argc - i < 2 || (options.rar20 && options.solid)) return usage(), 2;
+  if (argc - i < 2 || ((options.rar20 || options.rar15) && options.solid)) return usage(), 2;
   // The RAR 2.0 method shares the match settings; its window stops at 1 MB.
   options.encoder20.window = std::min(options.encoder.window, options.encoder20.window);
   options.encoder20.chain = options.encoder.chain;

@@ -101,6 +101,34 @@ std::vector<uint8_t> binary_like(size_t size, uint64_t seed) {
   return out;
 }
 
+std::vector<uint8_t> crossing_like(size_t size, uint64_t seed, uint32_t ring) {
+  // Around each end: noise, so that copies of it match nothing else. Copies after the end take
+  // `kSlice` bytes from a little further back each time, all across the end, so that the one
+  // source that holds a copy's first bytes whole is the stretch across the end.
+  constexpr size_t kHalf = 2000, kFar = 20111, kSlice = 250, kStep = 3, kEvery = 60000;
+  constexpr size_t kPeriod = 100, kRepeatFrom = 4 * 257 + 60;  // matches of 257 from there
+  Random r{seed};
+  std::vector<uint8_t> out = binary_like(size, seed);
+  auto noise = [&](size_t from, size_t n) {
+    for (size_t i = from; i < from + n && i < size; ++i) out[i] = uint8_t(r.next());
+  };
+  for (size_t lap = 1; uint64_t(lap) * ring + kHalf < size; ++lap) {
+    size_t end = lap * ring;
+    if (lap % 2) {  // a copy from far back across the end
+      noise(end - kHalf - kFar, 2 * kHalf);
+      for (size_t i = end - kHalf; i < end + kHalf; ++i) out[i] = out[i - kFar];
+    } else {  // a short repeat across the end, begun so that the match across it starts less
+              // than a period before it: both its ends cross
+      noise(end - kHalf, 2 * kHalf);
+      for (size_t i = end - kRepeatFrom; i < end + kHalf / 2; ++i) out[i] = out[i - kPeriod];
+    }
+    size_t to = end + kHalf + kEvery / 2;
+    for (size_t k = 0; k * kStep < kSlice - 1 && to + kSlice < std::min<size_t>(size, end + ring - kHalf); ++k, to += kEvery)
+      for (size_t i = 0; i < kSlice; ++i) out[to + i] = out[end - 1 - k * kStep + i];
+  }
+  return out;
+}
+
 std::vector<uint8_t> wave_like(unsigned channels, size_t frames, uint64_t seed) {
   std::vector<uint8_t> data;
   data.reserve(channels * frames);

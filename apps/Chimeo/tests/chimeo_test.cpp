@@ -47,6 +47,18 @@ TEST_F(Chimeo, AnnouncesAtTheChosenMinuteOnly) {
   EXPECT_EQ(said(), (Texts{"x.wav", "9.wav", "hour1.wav", "30.wav", "min3.wav"}));
 }
 
+// "Только при забл. клав." at "Да": the hour is said only while the keypad is locked.
+TEST_F(Chimeo, OnlyWhenLockedIfSoSet) {
+  settings({{"Только при забл. клав.", "Да"}});
+  start("09:59:59");
+  phone().wait(kWholeAnnouncement);
+  EXPECT_EQ(said(), Texts{});
+  start("10:59:59");
+  lock(true);
+  phone().wait(kWholeAnnouncement);
+  EXPECT_EQ(said(), (Texts{"x.wav", "11.wav", "hour1.wav", "xxx.wav"}));
+}
+
 // Times said on the key, locked: the examples, each word in its form (the hourly announcement
 // off, so that 14:00 is the key's alone).
 TEST_F(Chimeo, SaysTheTimeOnTheKeyWhenLocked) {

@@ -1,6 +1,5 @@
 #include "picture_support.h"
 
-#include <dlfcn.h>
 #include <png.h>
 
 #include <algorithm>
@@ -98,7 +97,7 @@ ImageProbe::ImageProbe(sim::Controls& controls) : phone_(controls.phone()) {
 }
 
 void* ImageProbe::function(const char* name) const {
-  void* f = dlsym(image_->handle, name);
+  void* f = phone_.loader().symbol(*image_, name);
   if (!f) throw std::runtime_error(std::string("ImageProbe has no ") + name);
   return f;
 }

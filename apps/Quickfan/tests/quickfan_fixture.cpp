@@ -1,6 +1,5 @@
 #include "quickfan_fixture.h"
 
-#include <dlfcn.h>
 #include <firmware/constants.h>
 
 #include <cstdio>
@@ -194,7 +193,7 @@ LoaderProbe::~LoaderProbe() {
 }
 
 void* LoaderProbe::function(const char* name) const {
-  void* f = dlsym(image_->handle, name);
+  void* f = phone_.loader().symbol(*image_, name);
   if (!f) throw std::runtime_error(std::string("QuickfanProbe has no ") + name);
   return f;
 }

@@ -1,4 +1,7 @@
 // Sonetta's menus: the main menu, the file browser, the playlist and its limits.
+#include <png.h>
+
+#include "block.h"
 #include "sonetta_fixture.h"
 
 namespace {
@@ -195,6 +198,38 @@ TEST_F(SonettaMenus, LongListsScrollWithTheHighlightInTheFourthRow) {
   for (int i = 0; i < 4; ++i) keys("U");
   EXPECT_EQ(highlighted(), "t21.wav");
   EXPECT_EQ(texts()[1], "t18.wav");
+}
+
+// "To apply!" reads the settings and the skin again: another "Skins path" takes effect at once.
+TEST_F(SonettaMenus, ASkinIsAppliedFromTheSkinMenu) {
+  std::string plain = "0:\\ZBin\\Sonetta\\Skins\\Plain\\";
+  std::filesystem::copy(host_path("0:\\ZBin\\Sonetta\\Skins\\Default"), host_path(plain.substr(0, plain.size() - 1)),
+                        std::filesystem::copy_options::recursive);
+  // The plain skin's background is all red.
+  std::vector<uint8_t> rgb(132 * 176 * 3, 0);
+  for (size_t i = 0; i < rgb.size(); i += 3) rgb[i] = 255;
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = 132;
+  image.height = 176;
+  image.format = PNG_FORMAT_RGB;
+  ASSERT_TRUE(png_image_write_to_file(&image, host_path(plain + "bg.png").c_str(), 0, rgb.data(), 0, nullptr));
+  start();
+  EXPECT_NE(phone().screen().pixel(66, 150), sim::rgb565(255, 0, 0));
+  keys("X");
+  std::string bcfg = read_file("0:\\ZBin\\etc\\Sonetta.bcfg"), error;
+  auto records = bcfg::parse(bcfg, error);
+  ASSERT_TRUE(records) << error;
+  ASSERT_TRUE(bcfg::set(bcfg, *bcfg::find(*records, "Skins path", error), plain, error)) << error;
+  start();
+  put_file("0:\\ZBin\\etc\\Sonetta.bcfg", bcfg);  // changed behind the running player
+  EXPECT_NE(phone().screen().pixel(66, 150), sim::rgb565(255, 0, 0));
+  main_menu_item(2);
+  keys("C");
+  EXPECT_TRUE(shows("  Select skins..."));
+  keys("DC");  // "To apply!"
+  EXPECT_FALSE(shows("  Skins"));
+  EXPECT_EQ(phone().screen().pixel(66, 150), sim::rgb565(255, 0, 0));
 }
 
 TEST_F(SonettaMenus, TheLimitsOfPlaylistBrowserAndPaths) {

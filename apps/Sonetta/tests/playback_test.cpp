@@ -197,6 +197,16 @@ TEST_F(SonettaPlayback, BeforeAnyTrackTheNameIsNotLoading) {
   EXPECT_EQ(csm_name(), "Sonetta v0.4");
 }
 
+// Without memory for its lists the player says so and unloads, leaving nothing behind.
+TEST_F(SonettaPlayback, WithoutMemoryItDoesNotStart) {
+  sim::PhoneOptions options;
+  options.heap = 48 * 1024;
+  boot(options);
+  ASSERT_TRUE(PhoneTest::start("Sonetta"));
+  EXPECT_EQ(phone().log().with("MSG"), Texts{"MSG 1 Not enough memory!"});
+  EXPECT_EQ(phone().log().with("END"), Texts{"END Sonetta"});
+}
+
 // The red key stops the sound and ends the program, leaving nothing behind.
 TEST_F(SonettaPlayback, TheRedKeyEnds) {
   put_tune("4:\\a.wav", 5000);

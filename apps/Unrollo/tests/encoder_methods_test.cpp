@@ -3,6 +3,7 @@
 // with long matches and the literal-only mode.
 #include "encoder15.h"
 #include "encoder20.h"
+#include "files/files.h"
 #include "sample.h"
 #include "unrollo_fixture.h"
 
@@ -55,6 +56,56 @@ TEST_F(UnrolloEncoders, Rar15Streams) {
     extract(archive_of({b}));
     EXPECT_GT(stats.literal_mode_entries, 0u);
     EXPECT_EQ(out("t.bin"), text(data)) << data.size() << " bytes";
+  }
+}
+
+// Zeros, but for a stretch copied from 20111 bytes back across the end of a window of `ring`
+// bytes, and copies of bits of it across that end further on: matches whose destination, and
+// matches whose source, cross the end (zeros keep the encoders quick).
+Bytes across_window_end(uint32_t ring) {
+  Bytes out(ring + 40000, 0);
+  uint64_t x = 88172645463325252ull;
+  for (size_t i = ring - 2000 - 20111; i < ring + 2000 - 20111; ++i) {
+    x ^= x << 13, x ^= x >> 7, x ^= x << 17;
+    out[i] = uint8_t(x);
+  }
+  for (size_t i = ring - 2000; i < ring + 2000; ++i) out[i] = out[i - 20111];
+  for (size_t k = 0; k < 8; ++k)
+    for (size_t i = 0; i < 250; ++i) out[ring + 5000 + k * 4000 + i] = out[ring - 1 - k * 30 + i];
+  return out;
+}
+
+TEST_F(UnrolloEncoders, EveryMethodAcrossTheWindowEnd) {
+  struct Case {
+    const char* method;
+    uint8_t version;
+    unsigned channels;  // RAR 2.0: 0 for LZ blocks
+  };
+  const Case cases[] = {{"RAR 2.0 LZ", 20, 0}, {"RAR 2.0, 3 channels", 20, 3}, {"RAR 1.5", 15, 0}};
+  for (uint32_t ring : {0x400000u, 0x100000u}) {
+    Bytes data = across_window_end(ring);
+    std::vector<rarpack::FileBlock> blocks;
+    for (const Case& c : cases) {
+      if (c.channels && ring > 0x100000) continue;  // the multimedia encoder is slow; one window shows it
+      rarpack::Encoder20Options options;
+      options.channels = c.channels;
+      Bytes stream = c.version == 15 ? rarpack::pack15(data.data(), data.size())
+                                     : rarpack::pack20(data.data(), data.size(), options);
+      blocks.push_back(packed(c.method, data, stream));
+      blocks.back().unp_ver = c.version;
+      blocks.back().flags = rarpack::dictionary_flags(c.version == 15 ? 0x10000 : 0x100000);
+    }
+    sim::PhoneOptions options;
+    if (ring < 0x400000) options.heap = 3u << 20;  // the 1 MB window
+    boot(options);
+    extract(archive_of(blocks));
+    for (const rarpack::FileBlock& b : blocks) {
+      SCOPED_TRACE(b.name + (ring < 0x400000 ? ", 1 MB window" : ", 4 MB window"));
+      std::string got = out(b.name);
+      EXPECT_EQ(got.size(), data.size());
+      EXPECT_TRUE(got == text(data));
+    }
+    EXPECT_EQ(phone().log().with("MSG"), std::vector<std::string>{});
   }
 }
 

@@ -1,6 +1,7 @@
 // The archive walk: where the output goes, which entries become files, and how damaged or
 // hostile archives end.
 #include "encoder.h"
+#include "names.h"
 #include "sample.h"
 #include "unrollo_fixture.h"
 
@@ -151,6 +152,60 @@ TEST_F(UnrolloWalk, NamesThatLeadOutsideTheFolderAreRefused) {
   EXPECT_EQ(listing("0:\\"), (Names{"Misc\\", "Misc\\pack.rar", "Misc\\pack\\", "Misc\\pack\\..c",
                                     "Misc\\pack\\a..b.txt"}));
   EXPECT_EQ(listing("4:\\"), Names{});
+}
+
+TEST_F(UnrolloWalk, NamesBeyondAsciiComeOutInCodePage1251) {
+  struct Case {
+    const char* what;
+    std::string field;
+    uint16_t flags;
+    uint8_t host;
+    const char* name;  // as the host stores it (UTF-8); nullptr: refused
+  };
+  const std::string z(1, '\0');
+  const uint16_t unicode = rarpack::kFileUnicodeName;
+  const uint8_t win = rarpack::kHostWin32, unix = rarpack::kHostUnix;
+  const Case cases[] = {
+      // The 8-bit name, a zero, the high byte, then flag bytes of four operations each.
+      {"single bytes", "xy" + z + "\x04" + z + "cd", unicode, win, "cd"},
+      {"low bytes under the high byte", "??" + z + "\x04" + "\x50" + "\x42\x35", unicode, win, "те"},
+      {"whole characters", "??" + z + "\x04" + "\xA0" + "\x22\x21" + "\x16\x20", unicode, win, "™_"},
+      {"a run from the 8-bit name", "abc.txt" + z + z + "\xC0" + "\x05", unicode, win, "abc.txt"},
+      {"a corrected run, then a plain one", "\xF2\xE5\xF1\xF2.txt" + z + "\x04" + "\xF0" + "\x82\x50" + "\x02",
+       unicode, win, "тест.txt"},
+      {"a surrogate pair is one character", "??.t" + z + z + "\xA0" + "\x35\xD8" + z + "\xDC" + ".t", unicode,
+       win, "_.t"},
+      {"damaged: a character cut by the field's end", "ab" + z + z + "\x08" + "qr" + "\x41", unicode, win, "qr"},
+      {"damaged: a run past the 8-bit name", "ab" + z + z + "\xC0" + "\x05", unicode, win, "ab"},
+      {"the archiver's own form", rarpack::unicode_name_field("????1.txt", u"тест1.txt"), unicode, win, "тест1.txt"},
+      {"mixed scripts", rarpack::unicode_name_field("a?b?", u"aжbΩ"), unicode, win, "aжb_"},
+      {"the flag without a zero: UTF-8", "дом.txt", unicode, win, "дом.txt"},
+      {"Unix host: UTF-8", "ёж.txt", 0, unix, "ёж.txt"},
+      {"Unix host: UTF-8 beyond the code page", "日本.txt", 0, unix, "__.txt"},
+      {"Unix host: not UTF-8, as it stands", "\xEA\xEE\xF2.txt", 0, unix, "кот.txt"},
+      {"Windows host: as it stands", "\xEB\xE5\xF1.txt", 0, win, "лес.txt"},
+      {"decoded '..'", "????" + z + z + z + "..\\x", unicode, win, nullptr},
+      {"decoded drive", "???" + z + z + z + "4:x", unicode, win, nullptr},
+      {"too long once decoded", rarpack::unicode_name_field(std::string(300, '?'), std::u16string(300, u'ж')), unicode,
+       win, nullptr},
+  };
+  std::vector<rarpack::FileBlock> blocks;
+  Names expected;
+  for (const Case& c : cases) {
+    rarpack::FileBlock b = stored(c.field, c.what);
+    b.flags = c.flags;
+    b.host_os = c.host;
+    blocks.push_back(b);
+    if (c.name) expected.push_back(c.name);
+  }
+  extract(archive_of(blocks));
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(listing(kFolder), expected);
+  for (const Case& c : cases) {
+    if (c.name) {
+      EXPECT_EQ(out(c.name), c.what);
+    }
+  }
 }
 
 TEST_F(UnrolloWalk, NamesTooLongForThePathAreSkipped) {

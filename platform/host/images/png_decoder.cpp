@@ -6,6 +6,8 @@
 #include <string>
 #include <unordered_set>
 
+#include "arm/arm_cpu.h"
+#include "arm/arm_runtime.h"
 #include "phone.h"
 #include "svc.h"
 
@@ -72,6 +74,9 @@ void on_warning(png_structp png, png_const_charp msg) {
   // setjmp saves the registers first; all of them zero means it never ran.
   if (std::memcmp(d.program.jmpbuf, kUnset, sizeof kUnset) == 0)
     Phone::current().fault(std::string("PNG decoder error with no setjmp: ") + msg);
+  Phone& phone = Phone::current();
+  const Image* caller = phone.caller_image();
+  if (caller && caller->build == Build::arm) phone.arm().resume(*reinterpret_cast<const arm::JumpContext*>(d.program.jmpbuf), 1);
   std::longjmp(*reinterpret_cast<std::jmp_buf*>(d.program.jmpbuf), 1);
 }
 

@@ -29,7 +29,7 @@ std::optional<WavFormat> pcm_format(const uint8_t* fmt) {
   f.bits = le16(fmt + 14);
   if (tag != kFormatPcm || (f.channels != 1 && f.channels != 2) || (f.bits != 8 && f.bits != 16))
     return std::nullopt;
-  if (f.rate == 0 || f.rate > 1000000 || block != f.frame_bytes() || byte_rate != f.byte_rate())
+  if (f.rate == 0 || block != f.frame_bytes() || uint64_t(byte_rate) != uint64_t(f.rate) * f.frame_bytes())
     return std::nullopt;
   return f;
 }

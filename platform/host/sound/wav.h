@@ -5,8 +5,8 @@
 // (unsigned) or 16 bits (signed, little endian), one or two channels, any rate above 0, with a
 // block size and byte rate that agree with those, and its "data" chunk lies wholly inside the
 // file. Anything else (24 bits, WAVE_FORMAT_EXTENSIBLE, compressed, damaged, missing) cannot.
-// The length in milliseconds is data bytes × 1000 / byte rate, truncated; a trailing part frame
-// of the data is not played.
+// The length in milliseconds is data bytes × 1000 / byte rate, truncated (and held to 32 bits); a
+// trailing part frame of the data is not played.
 #pragma once
 
 #include <cstdint>
@@ -26,7 +26,10 @@ struct WavFormat {
   uint32_t frame_bytes() const { return uint32_t(channels) * uint32_t(bits / 8); }
   uint32_t byte_rate() const { return rate * frame_bytes(); }
   uint32_t frames() const { return data_bytes / frame_bytes(); }
-  uint32_t length_ms() const { return uint32_t(uint64_t(data_bytes) * 1000 / byte_rate()); }
+  uint32_t length_ms() const {
+    uint64_t ms = uint64_t(data_bytes) * 1000 / byte_rate();
+    return ms > UINT32_MAX ? UINT32_MAX : uint32_t(ms);
+  }
 };
 
 // Nothing when the file cannot be played.

@@ -6,12 +6,27 @@
 #include "phone.h"
 #include "svc.h"
 #include "tasks/tasks.h"
+#include "variadic_services.h"
 
 using sim::Phone;
 
 namespace {
 sim::Tasks& tasks() { return Phone::current().tasks(); }
 }  // namespace
+
+// The data words are read whether or not the sender passed them, as the firmware does.
+void svc_GBS_SendMessage_args(int cepid, int msg, sim::ArgSource& rest) {
+  int submess = rest.integer();
+  void* data0 = rest.pointer<void>();
+  void* data1 = rest.pointer<void>();
+  tasks().post(cepid, msg, submess, data0, data1);
+}
+
+void svc_SUBPROC_args(void* proc, sim::ArgSource& rest) {
+  int arg1 = rest.integer();
+  int arg2 = rest.integer();
+  tasks().subproc(proc, arg1, arg2);
+}
 
 extern "C" {
 
@@ -36,15 +51,12 @@ void svc_DirectRedrawGUI(void) { tasks().redraw_now(); }
 void svc_DirectRedrawGUI_ID(int) { tasks().redraw_now(); }
 void svc_DisableIDLETMR(void) { tasks().disable_idle_timer(); }
 
-// The data words are read whether or not the sender passed them, as the firmware does.
 void svc_GBS_SendMessage(int cepid, int msg, ...) {
   va_list ap;
   va_start(ap, msg);
-  int submess = va_arg(ap, int);
-  void* data0 = va_arg(ap, void*);
-  void* data1 = va_arg(ap, void*);
+  sim::VaArgs rest(ap);
   va_end(ap);
-  tasks().post(cepid, msg, submess, data0, data1);
+  svc_GBS_SendMessage_args(cepid, msg, rest);
 }
 
 int svc_GBS_GetCurCepid(void) { return MMI_CEPID; }
@@ -52,10 +64,9 @@ int svc_GBS_GetCurCepid(void) { return MMI_CEPID; }
 void svc_SUBPROC(void* proc, ...) {
   va_list ap;
   va_start(ap, proc);
-  int arg1 = va_arg(ap, int);
-  int arg2 = va_arg(ap, int);
+  sim::VaArgs rest(ap);
   va_end(ap);
-  tasks().subproc(proc, arg1, arg2);
+  svc_SUBPROC_args(proc, rest);
 }
 
 void svc_LockSched(void) { tasks().lock(); }

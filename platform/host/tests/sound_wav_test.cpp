@@ -39,6 +39,8 @@ TEST_F(SoundWav, FormatsAndLengthsOfMadeFiles) {
   extensible[20] = char(0xFE), extensible[21] = char(0xFF);
   std::string truncated = wav_file(1, 8000, 8, tone);
   truncated.resize(truncated.size() - 1);
+  std::string wrong_byte_rate = wav_file(1, 8000, 8, tone);
+  wrong_byte_rate[28] = 0x41;  // byte rate 8001
   std::string data_first = "RIFF" + std::string("\0\0\0\0", 4) + "WAVE" + chunk("data", tone);
   struct Case {
     const char* what;
@@ -53,7 +55,9 @@ TEST_F(SoundWav, FormatsAndLengthsOfMadeFiles) {
       {"24 bits", pcm24, -1},
       {"WAVE_FORMAT_EXTENSIBLE", extensible, -1},
       {"three channels", wav_file(3, 8000, 8, tone), -1},
+      {"any rate: 3 MHz", wav_file(1, 3000000, 16, std::string(600000, '\0')), 100},
       {"rate 0", wav_file(1, 0, 8, tone), -1},
+      {"a byte rate that disagrees", wrong_byte_rate, -1},
       {"data past the end of the file", truncated, -1},
       {"data before fmt", data_first, -1},
       {"not RIFF", "RIFX" + wav_file(1, 8000, 8, tone).substr(4), -1},

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 #include <functional>
 
 #include "svc.h"
@@ -128,6 +129,61 @@ TEST(TextFormat, SscanfReadsArguments) {
   EXPECT_EQ(number, 42);
   EXPECT_EQ(std::string(word), "\xC0\xC1");
   EXPECT_EQ(hex, 0x7Fu);
+}
+
+// The scanner hands one directive at a time to the C library; the whole must still behave as
+// the C library's sscanf, which the table compares it with.
+TEST(TextFormat, SscanfAgreesWithTheCLibrary) {
+  struct Targets {
+    int i[3] = {-1, -1, -1};
+    long long ll = -1;
+    signed char hh = -1;
+    double d = -1;
+    char text[16] = "untouched";
+    char c[3] = {'.', '.', '.'};
+    bool operator==(const Targets& o) const {
+      return std::equal(i, i + 3, o.i) && ll == o.ll && hh == o.hh && d == o.d && std::string(text) == o.text &&
+             std::equal(c, c + 3, o.c);
+    }
+  };
+  struct Case {
+    const char* input;
+    const char* fmt;
+    std::function<int(const char*, const char*, Targets&, bool)> scan;
+  };
+  // Calls either scanner with the same targets.
+  auto scanner = [](auto call) {
+    return [call](const char* in, const char* fmt, Targets& t, bool ours) {
+      return ours ? call(svc_sscanf, in, fmt, t) : call(sscanf, in, fmt, t);
+    };
+  };
+  auto ints = scanner([](auto f, const char* in, const char* fmt, Targets& t) { return f(in, fmt, &t.i[0], &t.i[1], &t.i[2]); });
+  auto mixed = scanner([](auto f, const char* in, const char* fmt, Targets& t) {
+    return f(in, fmt, &t.i[0], t.text, &t.d, &t.ll, &t.hh);
+  });
+  auto chars = scanner([](auto f, const char* in, const char* fmt, Targets& t) { return f(in, fmt, t.c, &t.i[0]); });
+  const Case cases[] = {
+      {"12:34", "%d:%d", ints},
+      {"12-34", "%d:%d", ints},                // matching failure after the first
+      {"", "%d", ints},                        // input ends before the first conversion
+      {"   ", " %d", ints},
+      {"x", "%d", ints},                       // matching failure, not the end of input
+      {"7 8", "%*d %d%n", ints},               // suppressed, and the count of consumed bytes
+      {"abc", "abc%n%d", ints},                // %n before the end of input, then input ends
+      {"5", "%d %n%d", ints},
+      {"100%", "%d%%%n", ints},
+      {"123456", "%2d%3d%d", ints},
+      {"-9 word 2.5 -5000000000 300", "%d %15s %lf %lld %hhd", mixed},
+      {"ab]c d", "%[]ab]%n", scanner([](auto f, const char* in, const char* fmt, Targets& t) { return f(in, fmt, t.text, &t.i[0]); })},
+      {"key=value", "%*[^=]=%15s", scanner([](auto f, const char* in, const char* fmt, Targets& t) { return f(in, fmt, t.text); })},
+      {" xy", "%c%n", chars},
+      {" xy", " %2c%n", chars},
+  };
+  for (const Case& c : cases) {
+    Targets ours, theirs;
+    EXPECT_EQ(c.scan(c.input, c.fmt, ours, true), c.scan(c.input, c.fmt, theirs, false)) << c.input << " / " << c.fmt;
+    EXPECT_TRUE(ours == theirs) << c.input << " / " << c.fmt;
+  }
 }
 
 }  // namespace

@@ -43,8 +43,7 @@ int saturating_digits(const char*& p) {
 
 class Formatter {
  public:
-  explicit Formatter(va_list args) { va_copy(args_, args); }
-  ~Formatter() { va_end(args_); }
+  explicit Formatter(ArgSource& args) : args_(args) {}
   Formatter(const Formatter&) = delete;
   Formatter& operator=(const Formatter&) = delete;
 
@@ -70,7 +69,7 @@ class Formatter {
     for (; *p && std::strchr("-+ #0", *p); ++p) d.flags.push_back(*p);
     if (*p == '*') {
       ++p;
-      int w = va_arg(args_, int);
+      int w = args_.integer();
       if (w < 0) {
         d.flags.push_back('-');
         w = w == INT_MIN ? INT_MAX : -w;
@@ -83,7 +82,7 @@ class Formatter {
       ++p;
       if (*p == '*') {
         ++p;
-        int prec = va_arg(args_, int);
+        int prec = args_.integer();
         d.precision = prec < 0 ? -1 : prec;
       } else {
         d.precision = saturating_digits(p);
@@ -130,29 +129,29 @@ class Formatter {
       case 'G':
       case 'a':
       case 'A':
-        return put_bytes(d.length == "L" ? host_format(host_spec(d, "L", d.conversion), va_arg(args_, long double))
-                                         : host_format(host_spec(d, "", d.conversion), va_arg(args_, double)));
+        return put_bytes(d.length == "L" ? host_format(host_spec(d, "L", d.conversion), args_.long_real())
+                                         : host_format(host_spec(d, "", d.conversion), args_.real()));
       case 'p': {
         // Eight hex digits, as the phone shows an address.
         Directive hex;
         hex.flags = d.left() ? "-" : "";
         hex.width = d.width;
         hex.precision = 8;
-        return put_bytes(host_format(host_spec(hex, "", 'X'), unsigned(reinterpret_cast<uintptr_t>(va_arg(args_, void*)))));
+        return put_bytes(host_format(host_spec(hex, "", 'X'), args_.word()));
       }
       case 'c': {
-        char16_t c = cp1251_to_unicode(uint8_t(va_arg(args_, int)));
+        char16_t c = cp1251_to_unicode(uint8_t(args_.integer()));
         return put_padded(d, std::u16string_view(&c, 1));
       }
       case 'C': {
-        char16_t c = char16_t(va_arg(args_, int));
+        char16_t c = char16_t(args_.integer());
         return put_padded(d, std::u16string_view(&c, 1));
       }
       case 's':
       case 't':
-        return put_padded(d, narrow_text(d, va_arg(args_, const char*)));
+        return put_padded(d, narrow_text(d, args_.pointer<const char>()));
       case 'w':
-        return put_padded(d, wide_text(d, va_arg(args_, const WSHDR*)));
+        return put_padded(d, wide_text(d, args_.pointer<const WSHDR>()));
       case '%':
         return put_bytes("%");
       default:
@@ -162,16 +161,16 @@ class Formatter {
   }
 
   std::string signed_number(const Directive& d) {
-    if (d.length == "ll") return host_format(host_spec(d, "ll", d.conversion), va_arg(args_, long long));
-    int v = va_arg(args_, int);
+    if (d.length == "ll") return host_format(host_spec(d, "ll", d.conversion), static_cast<long long>(args_.dword()));
+    int v = args_.integer();
     if (d.length == "h") v = short(v);
     if (d.length == "hh") v = static_cast<signed char>(v);
     return host_format(host_spec(d, "", d.conversion), v);
   }
 
   std::string unsigned_number(const Directive& d) {
-    if (d.length == "ll") return host_format(host_spec(d, "ll", d.conversion), va_arg(args_, unsigned long long));
-    unsigned v = va_arg(args_, unsigned);
+    if (d.length == "ll") return host_format(host_spec(d, "ll", d.conversion), static_cast<unsigned long long>(args_.dword()));
+    unsigned v = args_.word();
     if (d.length == "h") v = static_cast<unsigned short>(v);
     if (d.length == "hh") v = static_cast<unsigned char>(v);
     return host_format(host_spec(d, "", d.conversion), v);
@@ -206,12 +205,12 @@ class Formatter {
     if (d.left()) out_.append(pad, u' ');
   }
 
-  va_list args_;
+  ArgSource& args_;
   std::u16string out_;
 };
 
 }  // namespace
 
-std::u16string format_text(const char* fmt, va_list args) { return Formatter(args).run(fmt); }
+std::u16string format_text(const char* fmt, ArgSource& args) { return Formatter(args).run(fmt); }
 
 }  // namespace sim

@@ -3,8 +3,9 @@
 // %C (one 16-bit character).
 #pragma once
 
-#include <cstdarg>
 #include <string>
+
+#include "text/arg_source.h"
 
 namespace sim {
 
@@ -12,6 +13,6 @@ namespace sim {
 // byte has a character of its own there, an 8-bit caller gets its bytes back exactly with
 // cp1251_from_utf16. A text argument below 0x10000 is not an address but a number of the
 // language pack (language_pack.h), as the firmware's formatter takes it.
-std::u16string format_text(const char* fmt, va_list args);
+std::u16string format_text(const char* fmt, ArgSource& args);
 
 }  // namespace sim

@@ -7,6 +7,7 @@
 #include "text/codepage.h"
 #include "text/format.h"
 #include "text/wide.h"
+#include "variadic_services.h"
 
 using sim::Phone;
 
@@ -20,6 +21,11 @@ std::u16string prefix(std::u16string text, int n) {
 }
 
 }  // namespace
+
+// Returns the length of the formatted string (after the cut).
+int svc_wsprintf_args(WSHDR* ws, const char* fmt, sim::ArgSource& rest) {
+  return sim::ws_assign(ws, sim::format_text(fmt, rest));
+}
 
 extern "C" {
 
@@ -41,13 +47,12 @@ WSHDR* svc_CreateLocalWS(WSHDR* ws, unsigned short* body, int len) {
   return ws;
 }
 
-// Returns the length of the formatted string (after the cut).
 int svc_wsprintf(WSHDR* ws, const char* fmt, ...) {
   va_list args;
   va_start(args, fmt);
-  std::u16string text = sim::format_text(fmt, args);
+  sim::VaArgs rest(args);
   va_end(args);
-  return sim::ws_assign(ws, text);
+  return svc_wsprintf_args(ws, fmt, rest);
 }
 
 // Reads at most maxlen bytes of str, up to its end.

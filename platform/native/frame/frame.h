@@ -1,6 +1,7 @@
-// Stands in for the frame when Unrollo's sources are built natively for the fuzzer: the few
-// services they call, declared in a namespace of their own so that they do not meet the C
-// library's functions of the same names. rar_fuzz.cpp defines them over memory.
+// Stands in for the frame when Unrollo's sources are built natively, for the fuzzer and for the
+// benchmark: the few services they call, declared in a namespace of their own so that they do not
+// meet the C library's functions of the same names. fuzz/rar_fuzz.cpp defines them over memory,
+// bench/native/unrollo_native.cpp over the host's files.
 #pragma once
 
 #include <stdarg.h>
