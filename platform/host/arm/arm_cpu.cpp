@@ -99,7 +99,7 @@ void Cpu::unmap_code(uint32_t begin, uint32_t size) {
 
 // --- calls ------------------------------------------------------------------------------------
 
-void Cpu::enter_level(const ArmCall& args, uint32_t address) {
+void Cpu::enter_level(const ArmCall& args) {
   Level level{};
   uint32_t sp = stack_end_;
   if (!levels_.empty()) {
@@ -127,7 +127,6 @@ void Cpu::enter_level(const ArmCall& args, uint32_t address) {
   void* ptrs[6];
   for (int i = 0; i < 6; ++i) ptrs[i] = &values[i];
   check(uc_reg_write_batch(uc_, const_cast<int*>(ids), ptrs, 6), "place arguments");
-  (void)address;
 }
 
 void Cpu::leave_level() {
@@ -154,7 +153,7 @@ void Cpu::pass_on() {
 }
 
 uint64_t Cpu::call(uint32_t address, const ArmCall& args) {
-  enter_level(args, address);
+  enter_level(args);
   uint32_t pc = address;
   for (;;) {
     uc_err err = uc_emu_start(uc_, pc, kReturnAddress, 0, 0);
@@ -224,6 +223,7 @@ void Cpu::serve(uint32_t pc) {
   uint32_t number = thumb ? *reinterpret_cast<const uint16_t*>(uintptr_t(pc - 2)) & 0xFFu
                           : *reinterpret_cast<const uint32_t*>(uintptr_t(pc - 4)) & 0xFFFFFFu;
   ServiceCall call = read_call(number);
+  ++services_;
   size_t level = levels_.size() - 1;
   if (host_.guarded([&] { host_.service(*this, call); })) {
     finish(call);

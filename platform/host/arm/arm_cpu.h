@@ -100,6 +100,7 @@ class Cpu {
   [[noreturn]] void resume(const JumpContext& context, uint32_t value);
 
   uint64_t instructions() const { return instructions_; }
+  uint64_t services() const { return services_; }  // svc instructions run
 
  private:
   struct Level {
@@ -117,7 +118,7 @@ class Cpu {
   bool map_on_demand(uint32_t address);
   ServiceCall read_call(uint32_t number) const;
   void finish(const ServiceCall& call);
-  void enter_level(const ArmCall& args, uint32_t address);
+  void enter_level(const ArmCall& args);
   void leave_level();
   [[noreturn]] void fail(const std::string& what);
   [[noreturn]] void pass_on();
@@ -134,6 +135,7 @@ class Cpu {
   std::vector<uc_context*> spare_contexts_;
   bool resumed_ = false;
   uint64_t instructions_ = 0;
+  uint64_t services_ = 0;
 };
 
 }  // namespace sim::arm

@@ -84,4 +84,6 @@ void ArmRuntime::resume(const arm::JumpContext& context, int value) { cpu().resu
 
 uint64_t ArmRuntime::instructions() const { return cpu_ ? cpu_->instructions() : 0; }
 
+uint64_t ArmRuntime::services() const { return cpu_ ? cpu_->services() : 0; }
+
 }  // namespace sim

@@ -38,8 +38,9 @@ class ArmRuntime {
   // For a service called from ARM code: the program's longjmp to a context its setjmp saved.
   [[noreturn]] void resume(const arm::JumpContext& context, int value);
 
-  // Instructions run so far by the phone's ARM code.
+  // Instructions run so far by the phone's ARM code, and the services it called by svc.
   uint64_t instructions() const;
+  uint64_t services() const;
 
  private:
   class Host;

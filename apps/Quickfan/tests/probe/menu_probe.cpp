@@ -1,21 +1,12 @@
 // A test program: Quickfan without its start-up. The tests call Menu_Load and Menu_Free with
 // Quickfan's settings and read the tree and the theme it leaves in memory, and call the key hook
-// installer. Started on a file it loads the menu, tells the top menu's item count and unloads.
+// installer.
 #include "../../quickfan.h"
 #include "../../settings.h"
 
 #define PROBE_API extern "C" __attribute__((visibility("default")))
 
-int main(const char*, const char* fname) {
-  if (!fname) return 0;
-  LoadSettings();
-  char text[32];
-  snprintf(text, sizeof text, "%d items", Menu_Load() ? -1 : root->count);
-  ShowMSG(1, text);
-  Menu_Free();
-  SUBPROC(reinterpret_cast<void*>(ElfKiller));
-  return 0;
-}
+int main(const char*, const char*) { return 0; }
 
 PROBE_API int probe_load(void) {
   LoadSettings();
