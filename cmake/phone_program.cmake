@@ -1,6 +1,7 @@
-# add_phone_program(Name SOURCES a.cpp ... [MATH] [TESTS t.cpp ...])
+# add_phone_program(Name SOURCES a.cpp ... [MATH] [TESTS t.cpp ...] [TEST_SHARDS n])
 # A program of the suite: its host image build/host/<Name>.so, its GoogleTest program, and its
-# phone image build/phone/<Name>.elf. MATH links the C math functions (firmware/math.h) into
+# phone image build/phone/<Name>.elf. TEST_SHARDS splits a long test program into n processes
+# that run side by side (tests.cmake). MATH links the C math functions (firmware/math.h) into
 # both images: the host's math library, and the tool chain's on the phone. The build's list of
 # the suite's programs is the global property PHONE_PROGRAMS (and build/phone/programs.txt).
 #
@@ -92,18 +93,18 @@ function(add_phone_image name)
   add_dependencies(phone_images ${name}_phone)
 endfunction()
 
-# discover_phone_tests(target [WORKING_DIRECTORY dir]): registers the tests of a GoogleTest
-# program that starts programs in the simulated phone, twice: on the host images, and on the
-# phone images (PHONE_BUILD=arm, the names beginning "arm:").
+# discover_phone_tests(target [WORKING_DIRECTORY dir] [SHARDS n]): registers a GoogleTest program
+# that starts programs in the simulated phone (tests.cmake), twice: on the host images (label
+# "programs"), and on the phone images (PHONE_BUILD=arm, named "arm:<target>", label "arm").
 function(discover_phone_tests target)
-  cmake_parse_arguments(D "" "WORKING_DIRECTORY" "" ${ARGN})
-  if(NOT D_WORKING_DIRECTORY)
-    set(D_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  cmake_parse_arguments(D "" "WORKING_DIRECTORY;SHARDS" "" ${ARGN})
+  add_gtest_binary(${target} WORKING_DIRECTORY ${D_WORKING_DIRECTORY} SHARDS ${D_SHARDS} LABELS programs)
+  add_gtest_binary(${target} WORKING_DIRECTORY ${D_WORKING_DIRECTORY} SHARDS ${D_SHARDS} LABELS arm
+    PREFIX "arm:" ENVIRONMENT PHONE_BUILD=arm)
+  # The sanitized configuration runs the host images only.
+  if(NOT PHONE_SANITIZE)
+    add_dependencies(${target} phone_images)
   endif()
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${D_WORKING_DIRECTORY})
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST WORKING_DIRECTORY ${D_WORKING_DIRECTORY}
-    TEST_PREFIX "arm:" TEST_LIST ${target}_ARM_TESTS PROPERTIES ENVIRONMENT PHONE_BUILD=arm)
-  add_dependencies(${target} phone_images)
 endfunction()
 
 # Both images of a program; the phone image into `dir`.
@@ -111,8 +112,9 @@ function(add_program_images name dir math)
   add_library(${name} MODULE ${ARGN} $<TARGET_OBJECTS:host_image_glue>)
   phone_code_target(${name})
   set_target_properties(${name} PROPERTIES PREFIX "" SUFFIX ".so")
-  # Binds to nothing of the host: every outside call is a service stub of the image itself.
-  target_link_options(${name} PRIVATE -nostdlib -Wl,--gc-sections -Wl,-z,defs)
+  # Binds to nothing of the host: every outside call is a service stub of the image itself
+  # (sanitized, the sanitizers' run-time too, which the phone brings).
+  target_link_options(${name} PRIVATE -nostdlib -Wl,--gc-sections $<$<NOT:$<BOOL:${PHONE_SANITIZE}>>:-Wl,-z,defs>)
   target_link_libraries(${name} PRIVATE frame_host gcc)
   set(phone_libs)
   if(math)
@@ -130,7 +132,7 @@ function(add_test_program name)
 endfunction()
 
 function(add_phone_program name)
-  cmake_parse_arguments(P "MATH" "" "SOURCES;TESTS" ${ARGN})
+  cmake_parse_arguments(P "MATH" "TEST_SHARDS" "SOURCES;TESTS" ${ARGN})
   add_program_images(${name} ${PHONE_OUT} "${P_MATH}" ${P_SOURCES})
   set_property(GLOBAL APPEND PROPERTY PHONE_PROGRAMS ${name})
 
@@ -138,6 +140,6 @@ function(add_phone_program name)
     add_executable(${name}_tests ${P_TESTS})
     target_link_libraries(${name}_tests PRIVATE phonesim phone_testing GTest::gtest_main)
     add_dependencies(${name}_tests ${name})
-    discover_phone_tests(${name}_tests WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+    discover_phone_tests(${name}_tests WORKING_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/tests SHARDS ${P_TEST_SHARDS})
   endif()
 endfunction()

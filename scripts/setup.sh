@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake make g++ g++-multilib
-  googletest
+  libgtest-dev:i386
   libpng-dev:i386 liblzma-dev:i386 zlib1g-dev:i386
   xfonts-base
   gcc-arm-none-eabi binutils-arm-none-eabi libstdc++-arm-none-eabi-dev libnewlib-dev libnewlib-arm-none-eabi

@@ -37,13 +37,12 @@ static void Read_Paste(WSHDR* ws) {
   fclose(f, &err);
 }
 
-// The text is drawn outlined, over the wallpaper: the box is repainted first so that a changed
-// text does not show through the old one.
-static void Draw(void* canvas) {
+// The text is drawn outlined over what is there; the box is not erased first (the idle screen
+// repaints itself before every message reaches the hooks), so what other hooks drew beneath stays.
+static void Draw(void) {
   WSHDR* ws = AllocWS(PASTE_CAPACITY);
   if (!ws) return;
   Read_Paste(ws);
-  DrawCanvas(canvas, int(cfgx), int(cfgy), int(cfgx2), int(cfgy2), 1);
   DrawString(ws, int(cfgx), int(cfgy), int(cfgx2), int(cfgy2), int(cfgfont), AlignAttr(),
              GetPaletteAdrByColorIndex(int(cfgcolor)), GetPaletteAdrByColorIndex(int(cfgbordercolor)));
   FreeWS(ws);
@@ -57,7 +56,7 @@ static int MyIDLECSM_onMessage(CSM_RAM* data, GBS_MSG* msg) {
     if (ReloadConfigOnRequest(msg)) SetIdleRefreshPeriod(Period());
     result = old_icsm_onMessage(data, msg);
   }
-  if (void* canvas = IdleCanvas(data)) Draw(canvas);
+  if (IdleCanvas(data)) Draw();
   return result;
 }
 

@@ -8,6 +8,7 @@ FACE face;
 #define INK 1
 #define BACKGROUND 0
 #define FACE_COLOUR 20
+#define SEE_THROUGH 23
 #define LINE_END 128  // right edge of the display lines and the legends
 #define SIGN_TOP 17
 
@@ -66,14 +67,24 @@ void printfloat(int x1, int y1, int x2, int y2, const NUMBER* number) {
   Text(text, x1, y1, x2, y2, FONT_DISPLAY, TEXT_ALIGNMIDDLE, INK, BACKGROUND);
 }
 
-void printzn(const char*, const char* sign) {
-  zn = sign;
-  int bottom = LineBottom(SIGN_TOP, FONT_LEGEND);
-  Text("     ", 1, SIGN_TOP, 34, bottom, FONT_LEGEND, TEXT_ALIGNMIDDLE, BACKGROUND, BACKGROUND);
+// The sign field lies over the left end of the result line, which a long result reaches. So the
+// field is blanked first, the result drawn over it, and the sign's letters last, without a
+// brush: both stay readable.
+static void SignText(void) {
   char text[16];
-  sprintf(text, "%s\r\n", sign);
-  Text(text, 1, SIGN_TOP, 34, bottom, FONT_LEGEND, TEXT_ALIGNMIDDLE, INK, BACKGROUND);
+  sprintf(text, "%s\r\n", zn);
+  Text(text, 1, SIGN_TOP, 34, LineBottom(SIGN_TOP, FONT_LEGEND), FONT_LEGEND, TEXT_ALIGNMIDDLE, INK, SEE_THROUGH);
 }
 
-void ShowResult(void) { printfloat(3, RESULT_LINE, LINE_END, LineBottom(RESULT_LINE, FONT_DISPLAY), &res); }
+void printzn(const char*, const char* sign) {
+  zn = sign;
+  Text("     ", 1, SIGN_TOP, 34, LineBottom(SIGN_TOP, FONT_LEGEND), FONT_LEGEND, TEXT_ALIGNMIDDLE, BACKGROUND,
+       BACKGROUND);
+  ShowResult();
+}
+
+void ShowResult(void) {
+  printfloat(3, RESULT_LINE, LINE_END, LineBottom(RESULT_LINE, FONT_DISPLAY), &res);
+  SignText();
+}
 void ShowTyped(void) { printfloat(3, TYPED_LINE, LINE_END, LineBottom(TYPED_LINE, FONT_DISPLAY), &cc); }

@@ -15,6 +15,9 @@ const char* const op[2 * FUNCTIONS_PER_PAGE] = {
 
 static double Power10(int n) { return pow(10, n); }
 
+// Far below the 0.1 that a further typed decimal makes, far above a double's error on nine digits.
+#define BINARY_ERROR 1e-6
+
 // Only the last two exponent digits count; below 1 they count downwards.
 static void TypeExponentDigit(int d) {
   double magnitude = fabs(cc.value);
@@ -53,10 +56,14 @@ static void DeleteDigit(void) {
     cc.value = trunc(v / 10);
   } else {
     // The point stays, so that the next digit lands on the decimal place just freed. A value
-    // taken over from a result has no typed decimals: it keeps its whole part.
+    // taken over from a result has no typed decimals: it keeps its whole part. v x 10^d carries
+    // the binary error of the typed decimals (2.3 x 100 is 229.99999999999997): a product that
+    // close to a whole number is that number before the cut.
     if (cc.decimals > 0) cc.decimals--;
     double scale = Power10(cc.decimals);
-    cc.value = trunc(v * scale) / scale;
+    double scaled = v * scale;
+    if (fabs(scaled - round(scaled)) < BINARY_ERROR) scaled = round(scaled);
+    cc.value = trunc(scaled) / scale;
   }
   if (cc.value == 0)
     cc.digits = 0;
@@ -73,7 +80,6 @@ static void Operator(int next, const char* sign) {
 static void SwitchPage(void) {
   op_count = (op_count + FUNCTIONS_PER_PAGE) % (2 * FUNCTIONS_PER_PAGE);
   onredraw();
-  ShowResult();
   printzn(zn, zn);
 }
 

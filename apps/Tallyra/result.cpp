@@ -6,20 +6,20 @@ static int cngf;  // the typed number stays after this operation
 
 static const double pi = 3.141592653589793;
 static const double TINY = 1e-15;
-// The factorial is a product in 32-bit integers: 12! is the last that fits.
-#define FACT_MAX 12
+// The factorial in double precision: 170! is the last finite one (exact up to 22!).
+#define FACT_MAX 170
 
 static double Degrees(double radians) { return radians * 180 / pi; }
 static double Radians(double degrees) { return degrees * pi / 180; }
 static double Flush(double r) { return fabs(r) < TINY ? 0 : r; }
 
-// Beyond 12! the product overflows: shown as the overflow of any other result.
+// Beyond 170! the product overflows: shown as the overflow of any other result.
 double fact(double x) {
   if (x != x) return x;
   if (x < 2) return 1;
   if (x >= FACT_MAX + 1) return __builtin_huge_val();
   int n = int(x);
-  int product = 1;
+  double product = 1;
   for (int i = 2; i <= n; ++i) product *= i;
   return product;
 }

@@ -22,16 +22,29 @@ namespace fuzz {
 
 namespace {
 
-sim::Phone& phone() {
-  static std::unique_ptr<sim::Phone> phone = [] {
+// A phone on drives of its own, which go when the run ends.
+struct TemporaryPhone {
+  std::string drives;
+  std::unique_ptr<sim::Phone> phone;
+
+  TemporaryPhone() {
     char folder[] = "/tmp/picture-fuzz-XXXXXX";
     sim::PhoneOptions options;
-    options.drives = mkdtemp(folder);
-    std::filesystem::create_directories(options.drives + "/0");
-    std::filesystem::create_directories(options.drives + "/4");
-    return std::make_unique<sim::Phone>(options);
-  }();
-  return *phone;
+    options.drives = drives = mkdtemp(folder);
+    std::filesystem::create_directories(drives + "/0");
+    std::filesystem::create_directories(drives + "/4");
+    phone = std::make_unique<sim::Phone>(options);
+  }
+  ~TemporaryPhone() {
+    phone.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(drives, ec);
+  }
+};
+
+sim::Phone& phone() {
+  static TemporaryPhone temporary;
+  return *temporary.phone;
 }
 
 }  // namespace

@@ -14,21 +14,18 @@ using Rows = std::vector<std::string>;
 
 class HooksTogether : public PastelleFixture {};
 
+// At their default places Pastelle's box lies over Trickle's whole count and, on the smaller
+// screen, over the clock. Pastelle draws its outlined text over them without erasing the box:
+// everything stays readable.
 TEST_P(HooksTogether, BothDrawAndTheLastHookedDrawsLast) {
   paste("0:\\Misc", "Buy milk");
   boot_family();
   start("Trickle");
-  // Trickle's whole count inside Pastelle's box, its connection above the box.
-  set(kTrickleFile, "X General", "20");
-  set(kTrickleFile, "Y General", "116");
-  set(kTrickleFile, "Y Last session", "70");
-  ASSERT_TRUE(controls().reconfig(kTrickleFile));
   start("Pastelle");
   controls().wait(1000);
-  // Pastelle repaints its box after Trickle has drawn: the count beneath it is gone.
   Rows rows = texts();
   std::sort(rows.begin(), rows.end());
-  EXPECT_EQ(rows, (Rows{"0 b", "0.00 hrn", "12:00", "Buy milk"}));
+  EXPECT_EQ(rows, (Rows{"0 b", "0 b", "0.00 hrn", "0.00 hrn", "12:00", "Buy milk"}));
   expect_family_screen("trickle_and_pastelle");
 }
 

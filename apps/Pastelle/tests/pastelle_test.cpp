@@ -9,6 +9,7 @@
 #include "../settings.h"
 #include "block.h"
 #include "pastelle_fixture.h"
+#include "tasks/tasks.h"
 
 // The defaults as the program carries them.
 DEFINE_CONFIG(pastelle_config, PASTELLE_CONFIG);
@@ -24,13 +25,22 @@ class PastelleTest : public PastelleFixture {
   void settings(const Settings& values) { write_settings(kPastelleFile, default_block(), values); }
 };
 
+// The refresh draws the new text within one period, over what was there (its message does not
+// reach the idle screen, which would repaint); the next message for the idle screen leaves the
+// new text alone.
 TEST_F(PastelleTest, ShowsThePasteFileAndFollowsItWithinOnePeriod) {
   paste("0:\\Misc", "Buy milk");
   start("Pastelle");
   controls().wait(kFirstPeriod);
   EXPECT_EQ(texts(), (Rows{"12:00", "Buy milk"}));
   paste("0:\\Misc", "Call home");
-  controls().wait(kPeriod);
+  controls().wait(kPeriod - 1);
+  EXPECT_EQ(texts(), (Rows{"12:00", "Buy milk"}));
+  controls().wait(1);
+  Rows rows = texts();
+  EXPECT_NE(std::find(rows.begin(), rows.end(), "Call home"), rows.end());
+  phone().tasks().post(MMI_CEPID, 0x7FFF, 0, nullptr, nullptr);
+  phone().run_until_idle();
   EXPECT_EQ(texts(), (Rows{"12:00", "Call home"}));
 }
 

@@ -123,6 +123,7 @@ TEST_F(LoaderTest, EntryPointsByName) {
 }
 
 TEST_F(LoaderTest, ImageReferences) {
+  const std::string too_long(300, 'a');
   struct Case {
     const char* reference;
     const char* image;
@@ -135,7 +136,7 @@ TEST_F(LoaderTest, ImageReferences) {
       {"icon.gpf", "12x14"},
       {"4:\\Pictures\\big.gpf", "20x10"},
       {"missing.gpf", "-"},
-      {std::string(300, 'a').c_str(), "-"},  // a path too long for its buffer is cut, and missing
+      {too_long.c_str(), "-"},  // a path too long for its buffer is cut, and missing
   };
   for (const Case& c : cases) {
     Files files = {{kMain, std::string("A|") + c.reference + "|ROOTMENU|x"},

@@ -152,14 +152,17 @@ TEST_F(TallyraTest, FunctionsOnBothPages) {
   }
 }
 
-// The factorial is a 32-bit product: past 12! it shows the overflow, and neither a huge, a
-// negative nor a NaN value may convert out of range or loop.
+// The factorial is a product in double precision: finite up to 170!, the overflow past it; neither
+// a huge, a negative nor a NaN value may convert out of range or loop.
 TEST_F(TallyraTest, FactorialOutsideItsRange) {
   struct Case {
     const char* keys;
     const char* result;
   } cases[] = {
-      {"#13F9", "inf"},
+      {"#13F9", "6.2270208e+09"},
+      {"#22F9", "1.12400073e+21"},
+      {"#170F9", "7.25741562e+306"},
+      {"#171F9", "inf"},
       {"#2e99F9", "inf"},
       {"#5nF9", "1"},
       {"#2e99nF9", "1"},
@@ -190,6 +193,10 @@ TEST_F(TallyraTest, TypingDeletingAndTheExponent) {
       {"1.50dd", "1."},     // the point stays for the next digit
       {"1.50ddd", "0"},     // and goes with the last digit
       {"1.50ddd5", "5"},
+      {"2.300d", "2.30"},   // 2.3 x 100 is 229.99999999999997 in binary: still 230 before the cut
+      {"0.125dd", "0.10"},
+      {"1.005d", "1.00"},
+      {"12.345678d", "12.34567"},
       {"123d", "12"},
       {"1234567890", "123456789"},  // a tenth digit is ignored
       {"15e3", "1.5e+03"},
@@ -240,9 +247,11 @@ TEST_P(TallyraTest, ComputesAndClosesOnItsOwnGuiDestroyedMessage) {
   phone().tasks().post(MMI_CEPID, MSG_GUI_DESTROYED, 0, reinterpret_cast<void*>(0x7777), nullptr);
   phone().run_until_idle();
   EXPECT_TRUE(running());
-  type("2+3*4=1.50");
-  EXPECT_EQ(display(), (Display{"20", "=", "1.50"}));
-  type("#");
+  type("2+3*4=");
+  EXPECT_EQ(display(), (Display{"20", "=", "0"}));
+  // A long result reaches under the sign field: the golden shows both whole.
+  type("2F71.50#");
+  EXPECT_EQ(display(), (Display{"1.41421356", "sqrt", "1.50"}));
   expect_family_screen("face");
   close();
   EXPECT_EQ(phone().log().with("END"), Texts{"END Tallyra"});

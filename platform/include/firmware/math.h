@@ -19,4 +19,5 @@ double pow(double x, double y);
 double sqrt(double x);
 double fabs(double x);
 double trunc(double x);
+double round(double x);
 }
