@@ -18,6 +18,7 @@ packages=(
   unar libarchive-tools 7zip
   dict-freedict-ces-eng
   calendar                     # Hungarian name days: a calendar nobody here wrote, for Feastly's check
+  python3-gammu                # GSM texts: a coder nobody here wrote, for the USSD texts' check
 )
 
 missing=()

@@ -98,6 +98,12 @@ std::string key_command(Context& c, const std::vector<std::string>& a, void (sim
   return {};
 }
 
+std::string ussd_command(Context& c, const std::vector<std::string>& a, bool notice) {
+  bool ucs2 = a.size() > 1 && a[1] == "ucs2";
+  if (a.size() > 1 && !ucs2 && a[1] != "gsm7") return "bad coding " + a[1] + " (gsm7 or ucs2)";
+  return c.controls.ussd(sim::utf16_from_utf8(a[0]), ucs2, notice);
+}
+
 const std::vector<Command>& commands() {
   static const std::vector<Command> table = {
       {"start", "start NAME [\"PHONE PATH\"]  start a program, optionally on a file", 1, 2,
@@ -173,6 +179,14 @@ const std::vector<Command>& commands() {
          c.controls.post(int(id), int(param));
          return {};
        }},
+      {"connect", "connect                      the call is connected (message 11)", 0, 0,
+       [](Context& c, const std::vector<std::string>&) { return c.controls.connect(); }},
+      {"hangup", "hangup                       the call ends (message 13)", 0, 0,
+       [](Context& c, const std::vector<std::string>&) { return c.controls.hangup(); }},
+      {"ussd", "ussd \"TEXT\" [gsm7|ucs2]      the network answers a USSD request (message 66)", 1, 2,
+       [](Context& c, const std::vector<std::string>& a) { return ussd_command(c, a, false); }},
+      {"ussd-notify", "ussd-notify \"TEXT\" [gsm7|ucs2]  the network sends a USSD text of its own (message 69)", 1,
+       2, [](Context& c, const std::vector<std::string>& a) { return ussd_command(c, a, true); }},
       {"quit", "quit                         end the script", 0, 0,
        [](Context& c, const std::vector<std::string>&) -> std::string {
          c.quit = true;

@@ -8,6 +8,7 @@
 #include "phone.h"
 #include "screen/screen.h"
 #include "screens/phone_screens.h"
+#include "state/phone_state.h"
 #include "state/set_table.h"
 #include "tasks/tasks.h"
 #include "widgets/input_dialog.h"
@@ -60,6 +61,24 @@ std::string Controls::set(const std::string& name, const std::vector<std::string
 void Controls::post(int msg, int param) {
   phone_.tasks().post(MMI_CEPID, msg, param, nullptr, nullptr);
   phone_.run_until_idle();
+}
+
+std::string Controls::connect() {
+  std::string error = phone_.state().calls.connect(phone_);
+  phone_.run_until_idle();
+  return error;
+}
+
+std::string Controls::hangup() {
+  std::string error = phone_.state().calls.hangup(phone_);
+  phone_.run_until_idle();
+  return error;
+}
+
+std::string Controls::ussd(std::u16string_view text, bool ucs2, bool notice) {
+  std::string error = phone_.state().calls.ussd(phone_, std::u16string(text), ucs2, notice);
+  phone_.run_until_idle();
+  return error;
 }
 
 bool Controls::reconfig(const std::string& path) { return send_reconfig(phone_, path); }

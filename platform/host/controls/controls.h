@@ -44,6 +44,12 @@ class Controls {
   // Posts a message to the interface task, as a program would: every CSM sees it, idle-screen
   // indicators draw after it.
   void post(int msg, int param = 0);
+  // The network's side of calls and USSD (state/calls.h): a call connected, the call ended, a
+  // USSD text answering a request (or, with `notice`, sent by the network of its own) packed in
+  // GSM 7-bit or UCS-2. Empty on success, else why the network refused.
+  std::string connect();
+  std::string hangup();
+  std::string ussd(std::u16string_view text, bool ucs2, bool notice);
   // Switches the phone off: every CSM closes, from the top of the queue down.
   void switch_off();
   // Opens one of the phone's own screens (screens/phone_screens.h); false for no such name.

@@ -6,6 +6,7 @@
 #include <firmware/constants.h>
 
 #include "phone.h"
+#include "screens/dialler.h"
 #include "state/phone_state.h"
 #include "tasks/tasks.h"
 #include "widgets/gui_kinds.h"
@@ -80,8 +81,11 @@ void start_clock(IdleScreen& idle) {
 
 // --- the idle CSM ----------------------------------------------------------------------------
 
-int idle_onmessage(CSM_RAM* csm, GBS_MSG*) {
-  if (tasks().top_gui_id() == reinterpret_cast<MAIN_CSM*>(csm)->gui_id) paint_idle_screen();
+int idle_onmessage(CSM_RAM* csm, GBS_MSG* msg) {
+  auto* idle = reinterpret_cast<IDLE_CSM*>(csm);
+  if (msg->msg == MSG_GUI_DESTROYED && idle->dialler_id && reinterpret_cast<intptr_t>(msg->data0) == idle->dialler_id)
+    idle->dialler_id = 0;
+  if (tasks().top_gui_id() == idle->gui_id) paint_idle_screen();
   return 1;
 }
 
@@ -93,7 +97,7 @@ const CSM_DESC kIdleDesc = {
     .onMessage = idle_onmessage,
     .onCreate = idle_oncreate,
     .onClose = idle_onclose,
-    .datasize = sizeof(MAIN_CSM),
+    .datasize = sizeof(IDLE_CSM),
     .statesize = 1,
     .states = kStates,
     .maincsm_name = {},
@@ -104,7 +108,7 @@ const CSM_DESC_NSG kIdleDescNsg = {
     .onCreate = idle_oncreate,
     .zero = {},
     .onClose = idle_onclose,
-    .datasize = sizeof(MAIN_CSM),
+    .datasize = sizeof(IDLE_CSM),
     .statesize = 1,
     .states = kStates,
     .maincsm_name = {},
@@ -112,9 +116,14 @@ const CSM_DESC_NSG kIdleDescNsg = {
 
 // --- the idle GUI ----------------------------------------------------------------------------
 
-// What reaches the end of the key handlers: logged.
+bool is_dialled_key(int key) { return (key >= '0' && key <= '9') || key == '*' || key == '#'; }
+
+// What reaches the end of the key handlers: logged; a digit, '*' or '#' pressed on the unlocked
+// idle screen opens the dialler with it.
 int phone_key_handler(GUI*, GUI_MSG* msg) {
-  phone().log().line("KEY idle " + std::to_string(msg->gbsmsg->msg) + " " + std::to_string(msg->gbsmsg->submess & 0xFF));
+  int key = msg->gbsmsg->submess & 0xFF;
+  phone().log().line("KEY idle " + std::to_string(msg->gbsmsg->msg) + " " + std::to_string(key));
+  if (msg->gbsmsg->msg == KEY_DOWN && is_dialled_key(key) && !phone().state().modes.locked) open_dialler(phone(), key);
   return 0;
 }
 

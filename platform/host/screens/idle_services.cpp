@@ -16,6 +16,9 @@ void svc_DrawCanvas(void* canvas, int x1, int y1, int x2, int y2, int) {
   sim::paint_wallpaper(box);
 }
 
+// The canvas DrawCanvas repaints: the idle screen's; null while the phone has none.
+void* svc_BuildCanvas(void) { return const_cast<void*>(sim::idle_canvas()); }
+
 void svc_SEQKILLER(CSM_RAM* csm, void (*onclose)(CSM_RAM*), void* image) {
   Phone& phone = Phone::current();
   if (!onclose) phone.fault("SEQKILLER without a close handler");

@@ -4,9 +4,11 @@
 #pragma once
 
 #include "state/battery.h"
+#include "state/calls.h"
 #include "state/gprs.h"
 #include "state/lights.h"
 #include "state/modes.h"
+#include "state/network.h"
 #include "state/processor.h"
 #include "state/vibration.h"
 
@@ -17,6 +19,8 @@ struct PhoneState {
   GprsState gprs;
   Lights lights;
   ModesState modes;
+  NetworkState network;
+  Calls calls;
   ProcessorState processor;
 };
 

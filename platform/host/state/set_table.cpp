@@ -129,6 +129,19 @@ std::string set_gprs(Phone& phone, const Values& v) {
   return "bad value " + v[0] + " (enabled, connected or bytes)";
 }
 
+std::string set_imsi(Phone& phone, const Values& v) {
+  if (v[0] == "none") {
+    state(phone).network.imsi = kNoSim;
+    return {};
+  }
+  auto record = imsi_record(v[0]);
+  if (!record) return "bad value " + v[0] + " (6 to 15 digits, or none)";
+  state(phone).network.imsi = *record;
+  return {};
+}
+
+std::string set_network(Phone& phone, const Values& v) { return on_off(v[0], state(phone).network.registered); }
+
 std::string set_hookchain(Phone& phone, const Values& v) {
   if (v[0] != "full" && v[0] != "free") return "bad value " + v[0] + " (full or free)";
   phone.input().set_chain_full(v[0] == "full");
@@ -155,6 +168,8 @@ const std::vector<SetName>& set_names() {
       {"gprs", "enabled|connected on|off, bytes N", "the GPRS state and the bytes moved", 2, 2, set_gprs},
       {"java", "on|off", "IsNoJava (off: no Java)", 1, 1, set_java},
       {"call", "on|off", "IsCalling: a call is in progress", 1, 1, set_call},
+      {"imsi", "DIGITS|none", "the SIM's IMSI at RAM_IMSI (none: no SIM, every byte 0xFF)", 1, 1, set_imsi},
+      {"network", "on|off", "registration: off, nothing answers calls and USSD requests", 1, 1, set_network},
       {"hookchain", "full|free", "a full key hook chain refuses AddKeybMsgHook", 1, 1, set_hookchain},
   };
   return table;

@@ -45,6 +45,10 @@ TEST_F(PhoneStateTest, EachSettableNameChangesWhatTheServicesReport) {
       {"java", {"off"}, [] { return svc_IsNoJava(); }, 1},
       {"java", {"on"}, [] { return svc_IsNoJava(); }, 0},
       {"call", {"on"}, [] { return svc_IsCalling(); }, 1},
+      {"imsi", {"230021234567890"}, [] { return int(svc_RAM_IMSI()[1]); }, 0x29},
+      {"imsi", {"none"}, [] { return int(svc_RAM_IMSI()[0]) + svc_RAM_IMSI()[8]; }, 2 * 0xFF},
+      {"network", {"off"}, [] { return svc_MakeVoiceCall("5551234", 0x10, 0x2FFF) * 10 + svc_IsCalling(); }, 0},
+      {"network", {"on"}, [] { return svc_MakeVoiceCall("5551234", 0x10, 0x2FFF) * 10 + svc_IsCalling(); }, 11},
       {"hookchain", {"full"}, [] { return svc_AddKeybMsgHook(a_hook) + svc_AddKeybMsgHook_end(a_hook); }, 0},
       {"hookchain", {"free"},
        [] {
@@ -88,6 +92,8 @@ TEST_F(PhoneStateTest, WhatCannotBeSetIsNamed) {
       {"space", {"4", "5000", "1000"}, "the total 1000 is below the free space 5000"},
       {"space", {"7", "1"}, "bad value 7 (a number from 0 to 4)"},
       {"battery", {"4,1"}, "bad value 4,1 (a number from 0 to 10000)"},
+      {"imsi", {"12345"}, "bad value 12345 (6 to 15 digits, or none)"},
+      {"imsi", {"0010101234567890"}, "bad value 0010101234567890 (6 to 15 digits, or none)"},
   };
   for (const Bad& c : cases) EXPECT_EQ(controls().set(c.name, c.values), c.error) << c.name;
 }

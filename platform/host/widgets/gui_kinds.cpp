@@ -1,6 +1,10 @@
 #include "widgets/gui_kinds.h"
 
+#include <string>
 #include <vector>
+
+#include "heap/heap.h"
+#include "phone.h"
 
 namespace sim {
 
@@ -18,6 +22,14 @@ const GuiKind* gui_kind_of(const GUI* gui) {
   for (const GuiKind* kind : kinds())
     if (kind->methods == gui->methods) return kind;
   return nullptr;
+}
+
+const GuiKind& edit_control_kind(Phone& phone, void* gui, const char* service) {
+  const HeapBlock* block = phone.heap().find(gui);
+  const GuiKind* kind =
+      block && block->kind == BlockKind::Phone && block->size >= sizeof(GUI) ? gui_kind_of(static_cast<GUI*>(gui)) : nullptr;
+  if (!kind || !kind->control) phone.fault(std::string(service) + " on a GUI without edit controls");
+  return *kind;
 }
 
 }  // namespace sim

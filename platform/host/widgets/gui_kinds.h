@@ -14,6 +14,10 @@ struct GuiKind {
   const GUI_METHODS* methods;
   // What GetDataOfItemByID gives for an item; nullptr for none (a null function: no items).
   void* (*item)(GUI* gui, int item);
+  // For a kind with edit controls (input dialogs, the dialler): control n (from 1), nullptr for
+  // none; and the 1-based cursor position in the focused control, 0 when none has the focus.
+  struct EditItem* (*control)(GUI* gui, int n) = nullptr;
+  int (*cursor)(GUI* gui) = nullptr;
 };
 
 class GuiKindEntry {
@@ -23,5 +27,8 @@ class GuiKindEntry {
 
 // The kind of a GUI record; nullptr for a program's own GUI.
 const GuiKind* gui_kind_of(const GUI* gui);
+// The kind of a GUI record a program hands a service that needs edit controls; faults, naming
+// the service, when it is none of the phone's GUIs with edit controls.
+const GuiKind& edit_control_kind(class Phone& phone, void* gui, const char* service);
 
 }  // namespace sim

@@ -173,7 +173,13 @@ const GUI_METHODS kDialogMethods = {
     .slot10 = nullptr,
 };
 
-const GuiKind kDialogKind{"input dialog", &kDialogMethods, nullptr};
+EditItem* dialog_control(GUI* gui, int n) { return of(gui).item(n - 1); }
+int dialog_cursor(GUI* gui) {
+  InputDialog& d = of(gui);
+  return d.focused() ? d.cursor + 1 : 0;
+}
+
+const GuiKind kDialogKind{"input dialog", &kDialogMethods, nullptr, dialog_control, dialog_cursor};
 const GuiKindEntry kDialogEntry(kDialogKind);
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "widgets/edit_queue.h"
+#include "widgets/gui_kinds.h"
 #include "widgets/input_dialog.h"
 #include "phone.h"
 #include "screen/screen.h"
@@ -66,10 +67,10 @@ int svc_CreateInputTextDialog(const INPUTDIA_DESC* desc, const HEADER_DESC* hdr,
   return id;
 }
 
+// Input dialogs and the dialler.
 int svc_ExtractEditControl(void* gui, int n, EDITCONTROL* ec) {
   Phone& phone = Phone::current();
-  sim::InputDialog& d = sim::input_dialog(phone, gui, "ExtractEditControl");
-  sim::EditItem* item = d.item(n - 1);
+  sim::EditItem* item = sim::edit_control_kind(phone, gui, "ExtractEditControl").control(static_cast<GUI*>(gui), n);
   if (!item) return 0;
   if (!ec) phone.fault("ExtractEditControl without a record");
   *ec = item->rec;
@@ -89,9 +90,9 @@ int svc_StoreEditControl(void* gui, int n, EDITCONTROL* ec) {
   return 1;
 }
 
+// Input dialogs and the dialler.
 int svc_EDIT_GetCursorPos(void* gui) {
-  sim::InputDialog& d = sim::input_dialog(Phone::current(), gui, "EDIT_GetCursorPos");
-  return d.focused() ? d.cursor + 1 : 0;
+  return sim::edit_control_kind(Phone::current(), gui, "EDIT_GetCursorPos").cursor(static_cast<GUI*>(gui));
 }
 
 void* svc_EDIT_GetUserPointer(void* gui) {

@@ -11,6 +11,13 @@
 #define LONG_PRESS 405
 #define MSG_RECONFIGURE_REQ 1009
 #define MSG_IPC 1010
+// The radio's messages to every CSM. A call is connected: parameter 1, first data word 0.
+#define MSG_CALL_CONNECTED 11
+#define MSG_CALL_ENDED 13
+// USSD: the network's answer to a request, and a notice it sends of its own; the parameter
+// points at a USSD_TEXT.
+#define MSG_USSD_ANSWER 66
+#define MSG_USSD_NOTICE 69
 
 // Key codes (the low byte of a key message's parameter); digits, '*' and '#' are their characters.
 #define LEFT_SOFT 1

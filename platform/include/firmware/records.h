@@ -13,6 +13,8 @@
 #include "records/dialogs.h"
 #include "records/config.h"
 #include "records/idle.h"
+#include "records/dialler.h"
 #include "records/lzma.h"
 #include "records/newsgold.h"
 #include "records/sound.h"
+#include "records/radio.h"

@@ -4,6 +4,22 @@
 #include "layout.h"
 #include "tasks.h"
 
+// The idle screen's CSM instance record: its own GUI at 40 (as MAIN_CSM), the dialler's GUI at
+// 76 while the dialler is open (0 otherwise).
+struct IDLE_CSM {
+  CSM_RAM csm;
+  int32_t gui_id;
+  int32_t unk44[8];
+  int32_t dialler_id;
+};
+FW_LAYOUT(IDLE_CSM, 80);
+FW_OFFSET(IDLE_CSM, gui_id, 40);
+FW_OFFSET(IDLE_CSM, dialler_id, 76);
+
+// What the idle screen posts to the interface task right after it opened the dialler, before the
+// dialler's first drawing (a number of our own): every CSM sees the dialler on top first.
+#define IDLE_DIALLER_OPENED 0x7D1
+
 // What GetDataOfItemByID gives for the idle screen's item 2: its drawing record. DrawCanvas on
 // the canvas repaints the wallpaper.
 struct IDLE_DRAWING {
