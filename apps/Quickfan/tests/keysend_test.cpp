@@ -8,6 +8,7 @@
 
 #include "input/input.h"
 #include "quickfan_fixture.h"
+#include "svc.h"
 
 namespace quickfan {
 namespace {
@@ -83,6 +84,9 @@ TEST_F(KeySendTest, Schedules) {
     uint64_t t0 = click(c.sequence);
     EXPECT_EQ(played(t0, 1000), c.keys) << c.sequence;
     phone().input().remove_hook(Recorder);
+    // Digits sent to the idle screen opened the phone's dialler: the red key closes it.
+    auto* idle = reinterpret_cast<IDLE_CSM*>(svc_FindCSMbyID(svc_CSM_root()->idle_id));
+    if (idle->dialler_id) controls().key(RED_BUTTON);
     open();
     controls().key('*');
   }

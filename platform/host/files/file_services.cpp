@@ -2,11 +2,14 @@
 #include "../phone.h"
 #include "../svc.h"
 #include "files.h"
+#include "../tasks/tasks.h"
 
 namespace {
 
 sim::Files& files() { return sim::Phone::current().files(); }
 int caller() { return sim::Phone::current().caller(); }
+// A worker job reading or writing a file waits for it: the interface task may have a turn.
+void waits() { sim::Phone::current().tasks().worker_waits(); }
 
 // Runs a Files call and copies its error into the program's error word, if it gave one.
 template <class Fn>
@@ -22,18 +25,22 @@ auto reporting(unsigned int* err, Fn&& fn) {
 extern "C" {
 
 int svc_fopen(const char* path, unsigned int flags, unsigned int mode, unsigned int* err) {
+  waits();
   return reporting(err, [&](auto& e) { return files().open(path, flags, mode, caller(), e); });
 }
 
 int svc_fread(int fd, void* buf, int len, unsigned int* err) {
+  waits();
   return reporting(err, [&](auto& e) { return files().read(fd, buf, len, e); });
 }
 
 int svc_fwrite(int fd, const void* buf, int len, unsigned int* err) {
+  waits();
   return reporting(err, [&](auto& e) { return files().write(fd, buf, len, e); });
 }
 
 int svc_fclose(int fd, unsigned int* err) {
+  waits();
   return reporting(err, [&](auto& e) { return files().close(fd, e); });
 }
 

@@ -4,6 +4,7 @@
 #include "../svc.h"
 #include "entry.h"
 #include "store.h"
+#include "../tasks/tasks.h"
 
 using sim::Phone;
 
@@ -13,6 +14,7 @@ extern "C" {
 int svc_UnpackABentry(AB_UNPRES* entry, void* data, int size, int) {
   Phone& phone = Phone::current();
   if (!entry) phone.fault("UnpackABentry without an entry record");
+  phone.tasks().worker_waits();
   if (size < 0 || (size > 0 && !data)) {
     entry->number_of_records = 0;
     entry->record_list = nullptr;

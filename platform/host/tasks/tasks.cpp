@@ -251,6 +251,7 @@ void Tasks::post(int cepid, int msg, int submess, void* data0, void* data1) {
 }
 
 void Tasks::deliver_next() {
+  in_worker_ = false;  // also after a job a fault abandoned
   GBS_MSG m = messages_.front();
   messages_.pop_front();
   if (m.msg == KEY_DOWN || m.msg == KEY_UP || m.msg == LONG_PRESS)
@@ -302,11 +303,36 @@ void Tasks::phone_job(std::function<void()> job) { jobs_.push_back(Job{nullptr, 
 void Tasks::run_next_job() {
   Job job = std::move(jobs_.front());
   jobs_.pop_front();
-  if (job.phone)
+  if (job.phone) {
     job.phone();
-  else
+  } else {
+    in_worker_ = true;
     phone_.call(reinterpret_cast<void (*)(int, int)>(job.proc), job.arg1, job.arg2);
+  }
+  in_worker_ = false;
   close_marked();
+}
+
+void Tasks::preempt_worker(int wait, std::function<void()> turn) {
+  preempt_countdown_ = wait;
+  preempt_turn_ = std::move(turn);
+}
+
+void Tasks::worker_waits() {
+  if (!in_worker_ || lock_depth_ > 0 || !preempt_turn_ || --preempt_countdown_ > 0) return;
+  std::function<void()> turn = std::move(preempt_turn_);
+  preempt_turn_ = nullptr;
+  in_worker_ = false;
+  turn();
+  for (;;) {
+    if (has_messages())
+      deliver_next();
+    else if (redraw_pending())
+      redraw_now();
+    else
+      break;
+  }
+  in_worker_ = true;
 }
 
 bool Tasks::close_top() {

@@ -26,6 +26,9 @@
 //   everything (the message box), in the order they were added.
 // - SUBPROC jobs run one after another in the worker task, after the messages waiting now. The
 //   phone's own jobs (a program the loader starts) queue with them.
+// - A test may pre-empt the worker task (preempt_worker): where a worker job waits on the phone
+//   (the file and record services it calls outside LockSched), the interface task then gets a
+//   turn: its messages and redraws are handled before the job goes on.
 // - Switching off closes every CSM from the top of the queue down, the idle screen's last; each
 //   close handler runs as if the user had closed that program.
 #pragma once
@@ -83,6 +86,14 @@ class Tasks : public ImageResources {
   void add_layer(Layer& layer) { layers_.push_back(&layer); }
   void disable_idle_timer() { idle_timer_disabled_ = true; }
   bool idle_timer_disabled() const { return idle_timer_disabled_; }
+
+  // --- a test switch: the worker task pre-empted --------------------------------------------
+  // At the `wait`-th time from now that a worker job waits on the phone outside LockSched,
+  // `turn` runs (a key typed, say) and then the interface task handles the messages and redraws
+  // waiting, before the job goes on. Once.
+  void preempt_worker(int wait, std::function<void()> turn);
+  // Called by the services a worker job waits on (files, records).
+  void worker_waits();
 
   // --- the run loop -----------------------------------------------------------------------
   // Closes every CSM whose state asks for it (set in any handler, also a create handler);
@@ -147,6 +158,9 @@ class Tasks : public ImageResources {
   bool idle_timer_disabled_ = false;
   int focused_gui_ = 0;
   CSM_RAM* closing_ = nullptr;  // whose close handler runs now
+  bool in_worker_ = false;      // a program's job runs
+  int preempt_countdown_ = 0;
+  std::function<void()> preempt_turn_;
 };
 
 }  // namespace sim

@@ -24,12 +24,6 @@ std::string hex(const std::string& bytes) {
   return out;
 }
 
-std::string bytes_of(const std::string& hex_text) {
-  std::string out;
-  for (size_t i = 0; i + 1 < hex_text.size(); i += 2) out += char(std::stoi(hex_text.substr(i, 2), nullptr, 16));
-  return out;
-}
-
 TEST(GsmText, PacksAsThePublishedExamplesAndPadsUssdWithCarriageReturns) {
   struct Case {
     std::u16string text;
