@@ -3,7 +3,7 @@
 // screen: it paces itself by a message to itself and draws after every message of the interface
 // task.
 #include "frame/bar_graph.h"
-#include "frame/frame.h"
+#include "frame/idle_hook.h"
 #include "frame/image.h"
 #include "settings.h"
 
@@ -18,7 +18,7 @@
 #define BANNER_PEN 0    // palette: white
 #define BANNER_BRUSH 1  // palette: black, the outline
 #define OTHER_CLOCK_COLOUR 0xFFFF
-#define BANNER "Loadbar: processor load, bars coloured by clock"
+#define BANNER "Loadbar: CPU load"
 
 static IMGHDR img1;
 static uint16_t* img1_bmp;
@@ -29,7 +29,6 @@ static int period;
 static int hhh;  // the next sample to write, the oldest
 static int cop;  // set once the history has wrapped
 static WSHDR* ws1;
-static GBSTMR mytmr;
 
 // The command to itself; the sender is recognised by this very text, not by its letters.
 static const char ipc_my_name[] = "Loadbar";

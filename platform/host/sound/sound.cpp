@@ -27,7 +27,7 @@ void Sound::note(SoundEvent::Kind kind, int handle, std::string path, int value)
   if (!path.empty()) line += " " + path;
   if (kind == SoundEvent::Play || kind == SoundEvent::Volume) line += " " + std::to_string(value);
   log_.line(line);
-  events_.push_back(SoundEvent{kind, timers_.now(), handle, std::move(path), value});
+  events_.push_back(SoundEvent{kind, timers_.now(), handle, std::move(path), value, std::nullopt});
 }
 
 int Sound::new_handle() {
@@ -106,6 +106,15 @@ void Sound::set_volume(int handle, int level) {
 }
 
 void Sound::builtin(int number) { note(SoundEvent::Builtin, number); }
+
+void Sound::builtin_vibra(int number, SoundVibra vibra) {
+  number &= 0xFF;
+  if (number == 0) return;
+  vibra = {vibra.frequency & 0xFF, vibra.duration & 0xFF, vibra.if_off & 0xFF};
+  log_.line("SOUND builtin " + std::to_string(number) + " vibra " + std::to_string(vibra.frequency) + " " +
+            std::to_string(vibra.duration) + " " + std::to_string(vibra.if_off));
+  events_.push_back(SoundEvent{SoundEvent::Builtin, timers_.now(), number, {}, 0, vibra});
+}
 
 bool Sound::record_to(const std::string& host_path) {
   recorder_.reset();

@@ -15,6 +15,9 @@
 // - The log: "SOUND play H PATH MS", "SOUND cannot play PATH", "SOUND end H", "SOUND stop H",
 //   "SOUND pause H", "SOUND resume H", "SOUND volume H LEVEL", "SOUND builtin N"; a handle of
 //   no sound adds " none" ("SOUND stop 9 none"). PATH is the phone path in UTF-8.
+// - A built-in sound with a vibration (service 0x98) logs "SOUND builtin N vibra F D IFOFF": the
+//   vibration's frequency and duration and whether it runs while vibration is switched off, each
+//   the byte the firmware gets. Sound 0 plays nothing and logs nothing.
 // - The media player (the phone's own, not a program) is stopped unless a test says it plays;
 //   its state text's first byte is 2 while it plays, 0 otherwise.
 // - With a recorder (record_to), what is heard is written to a WAV file (recorder.h).
@@ -27,6 +30,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +45,14 @@ class Log;
 class Timers;
 
 // What the player did, for tests: kind and handle, with the tick it came at.
+// The vibration that comes with a built-in sound (service 0x98).
+struct SoundVibra {
+  int frequency = 0;
+  int duration = 0;
+  int if_off = 0;  // non-zero: even while the phone's vibration is switched off
+  bool operator==(const SoundVibra&) const = default;
+};
+
 struct SoundEvent {
   enum Kind { Play, Refused, End, Stop, Pause, Resume, Volume, Builtin };
   Kind kind;
@@ -48,6 +60,7 @@ struct SoundEvent {
   int handle;        // the built-in sound's number for Builtin
   std::string path;  // Play and Refused: the phone path, UTF-8
   int value;         // Play: length in ms; Volume: the level
+  std::optional<SoundVibra> vibra;  // Builtin with a vibration
 };
 
 class Sound {
@@ -68,6 +81,8 @@ class Sound {
   void resume(int handle);
   void set_volume(int handle, int level);
   void builtin(int number);
+  // A built-in sound with a vibration; each value is taken as the byte the firmware gets.
+  void builtin_vibra(int number, SoundVibra vibra);
 
   bool playing(int handle) const { return sounds_.count(handle) != 0; }
   const std::vector<SoundEvent>& events() const { return events_; }
