@@ -21,11 +21,11 @@
 
 #include <firmware/constants.h>
 
-#include "dialog/input_dialog.h"
+#include "widgets/input_dialog.h"
 #include "phone.h"
 #include "sevenzip_writer.h"
 #include "svc.h"
-#include "tasks.h"
+#include "tasks/tasks.h"
 #include "text/codepage.h"
 #include "text/wide.h"
 
@@ -160,7 +160,7 @@ size_t peak_heap(const WordList& list) {
     DictionaryPhone d(list.bytes, heap);
     if (!d.running()) return false;
     d.type(list.last_word[4]);
-    d.phone().key(ENTER_BUTTON);
+    d.controls().key(ENTER_BUTTON);
     return d.answer() == list.last_answer[4];
   };
   size_t low = 0, high = 16u << 20;
@@ -179,7 +179,7 @@ void measure(const char* name, size_t part_bytes, int count) {
   size_t before = d.phone().heap().used();
   for (int part : {1, 3}) {
     d.type(list.last_word[part]);
-    d.phone().key(ENTER_BUTTON);
+    d.controls().key(ENTER_BUTTON);
     if (d.answer() != list.last_answer[part]) throw std::runtime_error("a lookup gave a wrong answer");
   }
   enum { kRaw, kCold, kWarm, kRedraw };
@@ -189,9 +189,9 @@ void measure(const char* name, size_t part_bytes, int count) {
     int part = i % 2 ? 3 : 1;
     rounds.time(kRaw, [&] { raw_decode(streams[part]); });
     d.type(list.last_word[part]);
-    rounds.time(kCold, [&] { d.phone().key(ENTER_BUTTON); });
-    rounds.time(kWarm, [&] { d.phone().key(ENTER_BUTTON); });
-    rounds.time(kRedraw, [&] { d.phone().key(GREEN_BUTTON); });
+    rounds.time(kCold, [&] { d.controls().key(ENTER_BUTTON); });
+    rounds.time(kWarm, [&] { d.controls().key(ENTER_BUTTON); });
+    rounds.time(kRedraw, [&] { d.controls().key(GREEN_BUTTON); });
   }
   double raw = rounds.median(kRaw), cold = rounds.median(kCold), warm = rounds.median(kWarm),
          redraw = rounds.median(kRedraw);

@@ -17,8 +17,8 @@
 #include "phone.h"
 #include "phonerecords.h"
 #include "screen/screen.h"
-#include "state/reconfig.h"
-#include "tasks.h"
+#include "controls/reconfig.h"
+#include "tasks/tasks.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include <firmware/constants.h>
 
-#include "loader.h"
+#include "loader/loader.h"
 #include "phone.h"
 #include "screen/screen.h"
 
@@ -61,20 +61,20 @@ void run(int width, int height) {
     sim::Phone phone(options);
     phone.start("Quickfan", nullptr);
     size_t tree = held(phone);
-    phone.key(RED_BUTTON);
+    controls().key(RED_BUTTON);
     size_t with_screenshot = held(phone);
-    phone.wait(1);
+    controls().wait(1);
     size_t with_both = held(phone);
 
     Cost full = measure(phone, 2 * kRounds, [&] {
       for (int i = 0; i < kRounds; ++i) {
-        phone.key('2');
-        phone.key(LEFT_BUTTON);
+        controls().key('2');
+        controls().key(LEFT_BUTTON);
       }
     });
-    phone.wait(1);
+    controls().wait(1);
     Cost move = measure(phone, kRounds, [&] {
-      for (int i = 0; i < kRounds; ++i) phone.key(DOWN_BUTTON);
+      for (int i = 0; i < kRounds; ++i) controls().key(DOWN_BUTTON);
     });
     std::printf("%dx%d: full draw %.1f us, %.0f pixels; highlight move %.1f us, %.0f pixels (%.1fx faster)\n", width,
                 height, full.micros, full.pixels, move.micros, move.pixels, full.micros / move.micros);

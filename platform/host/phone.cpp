@@ -6,13 +6,16 @@
 
 #include "arm/arm_runtime.h"
 #include "files/files.h"
+#include "flash/entry_points.h"
+#include "flash/flash.h"
 #include "images/path_pictures.h"
-#include "input.h"
+#include "input/input.h"
+#include "loader/execute.h"
 #include "screen/screen.h"
 #include "sound/sound.h"
 #include "state/phone_state.h"
-#include "tasks.h"
-#include "widgets.h"
+#include "tasks/tasks.h"
+#include "widgets/widgets.h"
 
 namespace sim {
 
@@ -48,26 +51,35 @@ std::optional<std::time_t> parse_clock(const std::string& text) {
 
 Phone::Phone(const PhoneOptions& options)
     : options_(options),
+      effects_(log_),
       heap_(options.heap),
       loader_(options.build, options.images),
       timers_(clock_or_default(options.clock)) {
   previous_ = g_current;
   g_current = this;
+  flash::map();
   files_ = std::make_unique<Files>(options.drives);
   screen_ = std::make_unique<Screen>(options.width, options.height);
   input_ = std::make_unique<Input>(*this);
-  widgets_ = std::make_unique<Widgets>(*this);
   state_ = std::make_unique<PhoneState>();
   pictures_ = std::make_unique<PathPictures>();
   arm_ = std::make_unique<ArmRuntime>(*this);
   tasks_ = std::make_unique<Tasks>(*this);
+  widgets_ = std::make_unique<Widgets>(*this);
+  read_associations(*this);
+  for (ImageResources* part : std::initializer_list<ImageResources*>{&heap_, &timers_, input_.get(), tasks_.get(),
+                                                                      files_.get()})
+    add_resources(*part);
   sound_ = std::make_unique<Sound>(timers_, log_, [this](int cepid, int msg, int param) {
     tasks_->post(cepid, msg, param, nullptr, nullptr);
   });
   run_until_idle();
 }
 
-Phone::~Phone() { g_current = previous_; }
+Phone::~Phone() {
+  restore_services();
+  g_current = previous_;
+}
 
 Phone& Phone::current() {
   if (!g_current) {
@@ -94,12 +106,13 @@ const Image* Phone::enter(const void* code) {
     entered_.push_back(image->id);
     return image;
   }
-  if (is_phone_code(code)) {
+  if (is_phone_code(code) || entry_point_at(reinterpret_cast<uintptr_t>(code))) {
     entered_.push_back(0);
     return nullptr;
   }
   char where[32];
-  std::snprintf(where, sizeof where, "%p", code);
+  std::snprintf(where, sizeof where, "0x%08X", unsigned(reinterpret_cast<uintptr_t>(code)));
+  if (flash::inside(code)) fault(std::string("call into the phone's flash at ") + where + ", which is no entry point");
   fault(std::string("call into code of no running program at ") + where);
 }
 
@@ -142,36 +155,30 @@ bool Phone::request_release(const void* begin) {
 }
 
 void Phone::release_image(Image& image) {
-  std::vector<std::string> left;
-  auto begin = image.begin, end = image.end;
-  for (auto& [addr, block] : heap_.owned_by(image.id)) {
-    left.push_back((block.kind == BlockKind::WideString ? "wide string of " : "block of ") +
-                   std::to_string(block.size) + " bytes");
-    heap_.release(addr);
-  }
-  left.insert(left.end(), timers_.drop_owned(image.id, begin, end).size(), "timer");
-  for (auto& what : input_->drop_owned(begin, end)) left.push_back(what);
-  for (auto& what : tasks_->drop_owned(begin, end)) left.push_back(what);
-  for (auto& what : files_->drop_owned(image.id)) left.push_back(what);
-  for (const auto& what : left) log_.line("LEAK " + image.name + " " + what);
+  for (ImageResources* part : resources_)
+    for (const auto& what : part->release_owned(image)) log_.line("LEAK " + image.name + " " + what);
   if (image.build == Build::arm) arm_->remove(image);
   loader_.unload(image);
   log_.line("END " + image.name);
 }
 
-bool Phone::start(const std::string& name, const char* file_path, std::string* error) {
+bool Phone::start(const std::string& name, const std::string& own_path, const std::optional<std::string>& file,
+                  std::string* error) {
   std::string why;
-  Image* image = loader_.load(name, service_table(), why);
+  Image* image = loader_.load(name, own_path, service_table(), why);
   if (!image) {
     if (error) *error = why;
     return false;
   }
   if (image->build == Build::arm) arm_->add(*image);
   log_.line("START " + name);
-  std::string own = image->own_path;
-  std::string file = file_path ? file_path : "";
-  guarded([&] { call(image->main, own.c_str(), file_path ? file.c_str() : nullptr); });
-  run_until_idle();
+  int id = image->id;
+  tasks_->phone_job([this, id, file] {
+    Image* started = loader_.by_id(id);
+    if (!started || started->released) return;
+    std::string own = started->own_path;
+    call(started->main, own.c_str(), file ? file->c_str() : nullptr);
+  });
   return true;
 }
 
@@ -185,7 +192,6 @@ bool Phone::step() {
   }
   if (tasks_->redraw_pending()) {
     guarded([&] { tasks_->redraw_now(); });
-    widgets_->draw_overlay();
     return true;
   }
   if (tasks_->has_jobs()) {
@@ -222,27 +228,6 @@ void Phone::wait(uint64_t ticks) {
   }
   timers_.advance_to(target);
   run_until_idle();
-}
-
-void Phone::press(int key) {
-  input_->press(key);
-  run_until_idle();
-}
-
-void Phone::release(int key) {
-  input_->release(key);
-  run_until_idle();
-}
-
-void Phone::key(int key) {
-  press(key);
-  release(key);
-}
-
-void Phone::longpress(int key) {
-  press(key);
-  wait(Input::kLongPressTicks);
-  release(key);
 }
 
 }  // namespace sim

@@ -1,6 +1,11 @@
 // The simulated phone: stands in for the firmware, keeping the service numbers, records, call
 // orders and results that the programs rely on. One phone is current at a time; the services
 // reach it through Phone::current().
+//
+// The phone is a hub: it owns the modules (each a folder with its conventions in its header and
+// its services in its *_services.cpp), runs the loop, and guards every call into a program so
+// that a fault abandons only that call. It is driven from outside through Controls (controls/),
+// never directly.
 #pragma once
 
 #include <csetjmp>
@@ -8,16 +13,19 @@
 #include <ctime>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <type_traits>
 #include <vector>
 
 #include "arm/arm_args.h"
-#include "family.h"
-#include "heap.h"
-#include "loader.h"
+#include "cleanup.h"
+#include "effects/effects.h"
+#include "family/family.h"
+#include "heap/heap.h"
+#include "loader/loader.h"
 #include "log.h"
-#include "timers.h"
+#include "timers/timers.h"
 
 namespace sim {
 
@@ -56,6 +64,7 @@ class Phone {
 
   const PhoneOptions& options() const { return options_; }
   Log& log() { return log_; }
+  Effects& effects() { return effects_; }
   Heap& heap() { return heap_; }
   Loader& loader() { return loader_; }
   Timers& timers() { return timers_; }
@@ -69,18 +78,21 @@ class Phone {
   PathPictures& pictures() { return *pictures_; }
   ArmRuntime& arm() { return *arm_; }
 
-  // --- driving the phone (the runner and the tests) -------------------------------------
-  // Starts NAME.so as the loader does; file_path is the phone path of the opened file.
-  // false with an error text when the program cannot be loaded.
-  bool start(const std::string& name, const char* file_path, std::string* error = nullptr);
+  // A part that holds programs' resources; asked, in the order of registration, to release what
+  // an image holds when it goes (cleanup.h).
+  void add_resources(ImageResources& part) { resources_.push_back(&part); }
+
+  // --- the loop ------------------------------------------------------------------------------
   // Runs until nothing is left to do now: messages, worker jobs, redraws, timers due.
   void run_until_idle();
   // Lets `ticks` pass, firing the timers on the way.
   void wait(uint64_t ticks);
-  void press(int key);
-  void release(int key);
-  void key(int key);        // press, then release
-  void longpress(int key);  // press, hold until one long press, release
+
+  // Loads a fresh image of host program `name` (own path empty: the default) and queues its main
+  // with `file` as a job of the loader, which runs outside any handler. false with an error text
+  // when the program cannot be loaded.
+  bool start(const std::string& name, const std::string& own_path, const std::optional<std::string>& file,
+             std::string* error = nullptr);
 
   bool faulted() const { return faulted_; }
   std::vector<std::string> faults() const { return log_.with("FAULT"); }
@@ -140,6 +152,15 @@ class Phone {
 
   // The service table every image is bound to, indexed by service number.
   static void* const* service_table();
+  // Whether the phone provides service `number` (a call of any other faults).
+  static bool provides(unsigned number);
+  // What the address form of service `number` reads: the service's function, or -1 when the phone
+  // lacks it or it was made absent.
+  void* service_address(unsigned number) const;
+  // From now on, while this phone lives, the service of this name is absent: its address form
+  // reads -1 and a call faults as for a service the phone does not provide. false for no service
+  // of that name.
+  bool make_absent(const std::string& name);
 
  private:
   // The image entered, or nullptr for the phone's own code.
@@ -148,9 +169,11 @@ class Phone {
   void leave();
   void release_image(Image& image);
   bool step();
+  void restore_services();
 
   PhoneOptions options_;
   Log log_;
+  Effects effects_;
   Heap heap_;
   Loader loader_;
   Timers timers_;
@@ -160,6 +183,8 @@ class Phone {
   std::unique_ptr<Tasks> tasks_;
   std::unique_ptr<Widgets> widgets_;
   std::unique_ptr<PhoneState> state_;
+  std::vector<ImageResources*> resources_;
+  std::set<unsigned> absent_;
   std::unique_ptr<Sound> sound_;
   std::unique_ptr<PathPictures> pictures_;
   std::unique_ptr<ArmRuntime> arm_;

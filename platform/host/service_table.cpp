@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <map>
+#include <string>
 
 #include "phone.h"
 
@@ -26,20 +28,51 @@ void missing_service() {
   Phone::current().fault(text);
 }
 
-}  // namespace
-
-void* const* Phone::service_table() {
-  static void* table[0x10000];
-  static const bool filled = [] {
-#define SVC(num, ref, ret, name, params)                                                    \
-  table[num] = svc_##name != nullptr ? reinterpret_cast<void*>(&svc_##name)                 \
-                                     : reinterpret_cast<void*>(&missing_service<num>);
+struct Table {
+  void* entries[0x10000] = {};
+  void* provided[0x10000] = {};  // the phone's function, or null
+  void* missing[0x10000] = {};   // what a call of an absent service runs
+  std::map<std::string, unsigned> numbers;
+  Table() {
+#define SVC(num, ref, ret, name, params)                                                       \
+  provided[num] = svc_##name != nullptr ? reinterpret_cast<void*>(&svc_##name) : nullptr;      \
+  missing[num] = reinterpret_cast<void*>(&missing_service<num>);                               \
+  entries[num] = provided[num] ? provided[num] : missing[num];                                 \
+  numbers[#name] = num;
 #include "../services/services.def"
 #undef SVC
-    return true;
-  }();
-  (void)filled;
-  return table;
+  }
+};
+
+Table& table() {
+  static Table t;
+  return t;
+}
+
+}  // namespace
+
+void* const* Phone::service_table() { return table().entries; }
+
+bool Phone::provides(unsigned number) { return number < 0x10000 && table().provided[number]; }
+
+void* Phone::service_address(unsigned number) const {
+  if (number >= 0x10000 || !table().provided[number] || absent_.count(number))
+    return reinterpret_cast<void*>(uintptr_t(-1));
+  return table().provided[number];
+}
+
+bool Phone::make_absent(const std::string& name) {
+  auto it = table().numbers.find(name);
+  if (it == table().numbers.end()) return false;
+  absent_.insert(it->second);
+  table().entries[it->second] = table().missing[it->second];
+  return true;
+}
+
+void Phone::restore_services() {
+  for (unsigned number : absent_)
+    table().entries[number] = table().provided[number] ? table().provided[number] : table().missing[number];
+  absent_.clear();
 }
 
 }  // namespace sim

@@ -32,7 +32,7 @@ class SettingsFile : public phonetest::PhoneTest {
   // What the probe read.
   std::string values() {
     if (!phone_) boot();
-    EXPECT_TRUE(phone().start("ConfigProbe", nullptr));
+    EXPECT_TRUE(PhoneTest::start("ConfigProbe"));
     return read_file("0:\\values.txt");
   }
 };

@@ -9,8 +9,8 @@
 #include "crc32.h"
 #include "encoder.h"
 #include "family_fixture.h"
-#include "loader.h"
-#include "tasks.h"
+#include "loader/loader.h"
+#include "tasks/tasks.h"
 
 namespace fs = std::filesystem;
 
@@ -81,8 +81,10 @@ class HeapSweep : public phonetest::PhoneTest, public ::testing::WithParamInterf
     phone().heap().set_limit(phone().heap().used() + room);
     phone().heap().reset_peak();
     base_ = phone().heap().used();
-    EXPECT_TRUE(phone().start(program(), file()));
-    phone().wait(3 * 216);
+    std::optional<std::string> on;
+    if (file()) on = file();
+    EXPECT_TRUE(PhoneTest::start(program(), on));
+    controls().wait(3 * 216);
     return !phone().loader().images().back()->released;
   }
   size_t base_ = 0;
@@ -132,7 +134,7 @@ TEST_F(NoMemory, AScreenApplicationSaysSoAndUnloads) {
     SCOPED_TRACE(made ? "no GUI" : "no CSM");
     boot();
     phone().heap().fail_after(made);
-    ASSERT_TRUE(phone().start("Tickle", nullptr));
+    ASSERT_TRUE(PhoneTest::start("Tickle"));
     phone().heap().clear_failures();
     EXPECT_EQ(phone().log().with("MSG"), std::vector<std::string>{"MSG 1 Not enough memory!"});
     EXPECT_EQ(phone().log().with("END"), std::vector<std::string>{"END Tickle"});

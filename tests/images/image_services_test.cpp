@@ -1,10 +1,12 @@
 // The service scan of every phone image: what the code calls is what a scan of the file finds,
-// and the image carries the stub of no service it does not call.
+// the image carries the stub of no service it does not call, and the simulated phone provides
+// every service it calls.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "binutils.h"
+#include "phone.h"
 #include "phone_images.h"
 
 namespace images {
@@ -39,6 +41,14 @@ TEST_P(ImageServices, CarriesOnlyTheStubsItCalls) {
   for (const SvcCall& call : code_.svc_calls)
     EXPECT_TRUE(code_.branch_targets.count(call.address))
         << service_line(uint16_t(call.number)) << " at 0x" << std::hex << call.address << " is never called";
+}
+
+// A program that calls a service the simulated phone lacks would stop with a fault the first time
+// it gets there: every service an image calls must be there.
+TEST_P(ImageServices, EveryServiceItCallsIsProvided) {
+  for (const SvcCall& call : code_.svc_calls)
+    EXPECT_TRUE(sim::Phone::provides(call.number))
+        << service_line(uint16_t(call.number)) << " called at 0x" << std::hex << call.address;
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, ImageServices, ::testing::ValuesIn(phone_programs()),

@@ -39,8 +39,8 @@ class LookwiseOnImage : public phonetest::PhoneTest, public ::testing::WithParam
     std::vector<std::string> shown = rows();
     auto it = std::find(shown.begin(), shown.end(), label);
     ASSERT_NE(it, shown.end()) << label << " is not among" << joined(shown);
-    for (auto i = it - shown.begin(); i > 0; --i) phone().key(DOWN_BUTTON);
-    phone().key(ENTER_BUTTON);
+    for (auto i = it - shown.begin(); i > 0; --i) controls().key(DOWN_BUTTON);
+    controls().key(ENTER_BUTTON);
   }
 
   // Every row of the list, page by page. The down key moves the highlight by one row, so once
@@ -54,7 +54,7 @@ class LookwiseOnImage : public phonetest::PhoneTest, public ::testing::WithParam
     };
     collect();
     for (size_t moves = 0; moves < all.size(); ++moves) {
-      phone().key(DOWN_BUTTON);
+      controls().key(DOWN_BUTTON);
       collect();
     }
     return all;
@@ -69,14 +69,14 @@ TEST_P(LookwiseOnImage, ListsWhatTheScanRuleFinds) {
 
   boot();
   put_file("0:\\ZBin\\" + GetParam() + ".elf", image);
-  ASSERT_TRUE(phone().start("Lookwise", nullptr));
+  ASSERT_TRUE(start("Lookwise"));
   ASSERT_NO_FATAL_FAILURE(choose("0:"));
   ASSERT_NO_FATAL_FAILURE(choose("ZBin"));
   ASSERT_NO_FATAL_FAILURE(choose(GetParam() + ".elf"));
   std::vector<std::string> rows = all_rows();
   EXPECT_EQ(rows, as_shown(expected, rows));
   // Closing lets the fixture check that Lookwise left nothing behind.
-  phone().key(RED_BUTTON);
+  controls().key(RED_BUTTON);
 }
 
 INSTANTIATE_TEST_SUITE_P(Images, LookwiseOnImage, ::testing::ValuesIn(phone_programs()),

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <vector>
 
+#include "block.h"
 #include "screen/screen.h"
 
 namespace fs = std::filesystem;
@@ -64,6 +65,7 @@ PhoneTest::PhoneTest() : build_(build_under_test()) {
 }
 
 PhoneTest::~PhoneTest() {
+  controls_.reset();
   phone_.reset();
   std::error_code ec;
   fs::remove_all(drives_, ec);
@@ -81,9 +83,27 @@ sim::Phone& PhoneTest::boot(sim::PhoneOptions options) {
   // The test programs' phone images lie apart from the suite's.
   if (options.images.empty())
     options.images = options.build == sim::Build::arm ? PHONE_ARM_DIR ":" PHONE_ARM_DIR "/tests" : PHONE_HOST_DIR;
+  controls_.reset();
   phone_.reset();
   phone_ = std::make_unique<sim::Phone>(options);
+  controls_ = std::make_unique<sim::Controls>(*phone_);
   return *phone_;
+}
+
+sim::Phone& PhoneTest::boot(sim::Family family) {
+  sim::PhoneOptions options;
+  options.family = family;
+  options.width = sim::family_screen(family).width;
+  options.height = sim::family_screen(family).height;
+  return boot(options);
+}
+
+bool PhoneTest::start(const std::string& name, const std::optional<std::string>& file) {
+  if (!phone_) boot();
+  std::string error;
+  if (controls_->start(name, file, &error)) return true;
+  ADD_FAILURE() << "cannot start " << name << ": " << error;
+  return false;
 }
 
 std::string PhoneTest::host_path(const std::string& phone_path) const {
@@ -103,6 +123,20 @@ void PhoneTest::make_folder(const std::string& phone_path) const { fs::create_di
 std::string PhoneTest::read_file(const std::string& phone_path) const {
   std::ifstream in(host_path(phone_path), std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+std::string PhoneTest::settings_path(const std::string& name, int drive) {
+  return std::to_string(drive) + ":\\ZBin\\etc\\" + name + ".bcfg";
+}
+
+void PhoneTest::put_settings(const std::string& phone_path, const std::string& block, const Settings& values) {
+  put_file(phone_path, block);
+  for (const auto& [name, value] : values) set_setting(phone_path, name, value);
+}
+
+void PhoneTest::set_setting(const std::string& phone_path, const std::string& name, const std::string& value) {
+  std::string error;
+  EXPECT_TRUE(bcfg::set_in_file(host_path(phone_path), name, value, error)) << name << ": " << error;
 }
 
 void PhoneTest::expect_screen(const std::string& name) {

@@ -2,30 +2,39 @@
 // waits and screenshots, printing what the programs do.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
 
+#include "controls/controls.h"
+#include "files/files.h"
 #include "phone.h"
 #include "script.h"
 #include "sound/sound.h"
 
 namespace {
 
-void usage() {
-  std::cerr << "usage: phone --drives DIR [--family sgold|newsgold] [--screen 132x176|240x320]\n"
-               "             [--heap BYTES] [--clock \"YYYY-MM-DD HH:MM:SS\"] [--script FILE|-]\n"
-               "             [--images DIR] [--audio FILE.wav] [--arm]\n"
-               "--family: the phone family (default sgold, 132x176; newsgold has 240x320);\n"
-               "          --screen overrides the family's screen size\n"
-               "--audio: writes what the phone played as 16-bit mono WAV at 22050 Hz\n"
-               "--arm:    every start runs the program's phone image (ARM code on the emulated CPU,\n"
-               "          build/phone/NAME.elf) instead of its host image (build/host/NAME.so)\n"
-               "--images: the folder of the images started (several: DIR:DIR...)\n"
-               "script commands:\n"
-            << runner::command_help();
+void usage(std::ostream& out) {
+  out << "usage: phone --drives DIR [--family sgold|newsgold] [--screen 132x176|240x320]\n"
+         "             [--heap BYTES] [--clock \"YYYY-MM-DD HH:MM:SS\"] [--script FILE|-]\n"
+         "             [--images DIR] [--audio FILE.wav] [--arm] [--log files] [--help]\n"
+         "--drives: folder of the drive folders 0 and 4 (1 and 2 if present)\n"
+         "--family: the phone family (default sgold, 132x176; newsgold has 240x320);\n"
+         "          --screen overrides the family's screen size\n"
+         "--heap: the phone's heap in bytes (8 MiB by default)\n"
+         "--clock: the date and time at boot (2009-06-15 12:00:00 by default)\n"
+         "--script: the script to play, - for standard input (the default)\n"
+         "--images: the folder of the images started (several: DIR:DIR...; by default the\n"
+         "          runner's own folder, or build/phone with --arm)\n"
+         "--arm: every start runs the program's phone image (ARM code on the emulated CPU,\n"
+         "       build/phone/NAME.elf) instead of its host image (build/host/NAME.so)\n"
+         "--audio: writes what the phone played as 16-bit mono WAV at 22050 Hz\n"
+         "--log files: a FILE line for each file a program creates, writes or removes\n"
+         "script commands (one a line; a word beginning with # begins a comment):\n"
+      << runner::command_help();
 }
 
 std::string own_folder() {
@@ -43,14 +52,25 @@ int main(int argc, char** argv) {
   std::string script = "-";
   std::string audio;
   std::optional<sim::ScreenSize> screen;
+  bool log_files = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--arm") {
       options.build = sim::Build::arm;
       continue;
     }
+    if (arg == "--help") {
+      usage(std::cout);
+      return 0;
+    }
+    static const char* const kOptions[] = {"--drives", "--screen", "--family", "--heap", "--clock", "--script",
+                                           "--images", "--log", "--audio"};
+    if (std::find(std::begin(kOptions), std::end(kOptions), arg) == std::end(kOptions)) {
+      std::cerr << "phone: unknown option " << arg << " (phone --help lists them)\n";
+      return 2;
+    }
     if (i + 1 >= argc) {
-      usage();
+      std::cerr << "phone: " << arg << " needs a value\n";
       return 2;
     }
     std::string value = argv[++i];
@@ -90,11 +110,14 @@ int main(int argc, char** argv) {
       script = value;
     } else if (arg == "--images") {
       options.images = value;
+    } else if (arg == "--log") {
+      if (value != "files") {
+        std::cerr << "phone: unknown log " << value << " (only files)\n";
+        return 2;
+      }
+      log_files = true;
     } else if (arg == "--audio") {
       audio = value;
-    } else {
-      usage();
-      return 2;
     }
   }
   if (options.images.empty())
@@ -104,8 +127,7 @@ int main(int argc, char** argv) {
   options.width = size.width;
   options.height = size.height;
   if (options.drives.empty() || !std::filesystem::is_directory(options.drives)) {
-    std::cerr << "phone: --drives must name a folder of drives\n";
-    usage();
+    std::cerr << "phone: --drives must name a folder of drives (phone --help for more)\n";
     return 2;
   }
 
@@ -115,6 +137,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   phone.log().set_sink([](const std::string& line) { std::cout << line << std::endl; });
+  if (log_files) phone.files().set_change_log([&phone](const std::string& line) { phone.log().line(line); });
+  sim::Controls controls(phone);
 
   std::ifstream file;
   std::istream* in = &std::cin;
@@ -126,6 +150,6 @@ int main(int argc, char** argv) {
     }
     in = &file;
   }
-  bool ok = runner::play(phone, *in, std::cout, std::cerr);
+  bool ok = runner::play(controls, *in, std::cout, std::cerr);
   return ok && !phone.faulted() ? 0 : 1;
 }

@@ -4,30 +4,29 @@
 #include <cstdint>
 #include <cstdlib>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <vector>
 
-#include <firmware/constants.h>
-
-#include "dialog/input_dialog.h"
+#include "controls/controls.h"
 #include "phone.h"
-#include "screen/screen.h"
-#include "state/reconfig.h"
-#include "tasks.h"
+#include "state/set_table.h"
 #include "text/codepage.h"
 
 namespace runner {
 
 namespace {
 
-// Splits a line into words; "double quoted" words keep their spaces and backslashes,
-// 'x' stays quoted so that a key can tell a character from a number.
+// Splits a line into words; "double quoted" words keep their spaces, backslashes and '#',
+// 'x' stays quoted so that a key can tell a character from a number. A '#' that begins a word
+// begins a comment.
 bool split(const std::string& line, std::vector<std::string>& words, std::string& error) {
   for (size_t i = 0; i < line.size();) {
     if (std::isspace(uint8_t(line[i]))) {
       ++i;
       continue;
     }
+    if (line[i] == '#') break;
     if (line[i] == '"') {
       size_t end = line.find('"', i + 1);
       if (end == std::string::npos) {
@@ -72,7 +71,7 @@ bool parse_ticks(const std::string& word, uint64_t& ticks) {
 }
 
 struct Context {
-  sim::Phone& phone;
+  sim::Controls& controls;
   std::ostream& out;
   bool quit = false;
 };
@@ -92,10 +91,10 @@ bool parse_word(const std::string& word, long long& value) {
   return !word.empty() && *end == 0 && value >= INT32_MIN && value <= UINT32_MAX;
 }
 
-std::string key_command(Context& c, const std::vector<std::string>& a, void (sim::Phone::*act)(int)) {
+std::string key_command(Context& c, const std::vector<std::string>& a, void (sim::Controls::*act)(int)) {
   int key;
   if (!parse_key(a[0], key)) return "bad key " + a[0];
-  (c.phone.*act)(key);
+  (c.controls.*act)(key);
   return {};
 }
 
@@ -104,44 +103,66 @@ const std::vector<Command>& commands() {
       {"start", "start NAME [\"PHONE PATH\"]  start a program, optionally on a file", 1, 2,
        [](Context& c, const std::vector<std::string>& a) -> std::string {
          std::string error;
-         std::string file = a.size() > 1 ? sim::cp1251_from_utf8(a[1]) : "";
-         if (!c.phone.start(a[0], a.size() > 1 ? file.c_str() : nullptr, &error)) return error;
+         std::optional<std::string> file;
+         if (a.size() > 1) file = sim::cp1251_from_utf8(a[1]);
+         if (!c.controls.start(a[0], file, &error)) return error;
          return {};
        }},
       {"key", "key KEY                      press and release a key", 1, 1,
-       [](Context& c, const std::vector<std::string>& a) { return key_command(c, a, &sim::Phone::key); }},
+       [](Context& c, const std::vector<std::string>& a) { return key_command(c, a, &sim::Controls::key); }},
       {"press", "press KEY                    press a key and keep it held", 1, 1,
-       [](Context& c, const std::vector<std::string>& a) { return key_command(c, a, &sim::Phone::press); }},
+       [](Context& c, const std::vector<std::string>& a) { return key_command(c, a, &sim::Controls::press); }},
       {"release", "release KEY                  release a held key", 1, 1,
-       [](Context& c, const std::vector<std::string>& a) { return key_command(c, a, &sim::Phone::release); }},
+       [](Context& c, const std::vector<std::string>& a) { return key_command(c, a, &sim::Controls::release); }},
       {"longpress", "longpress KEY                press, hold until one long press, release", 1, 1,
-       [](Context& c, const std::vector<std::string>& a) { return key_command(c, a, &sim::Phone::longpress); }},
+       [](Context& c, const std::vector<std::string>& a) { return key_command(c, a, &sim::Controls::longpress); }},
       {"type", "type \"TEXT\"                  type text into the focused editable item", 1, 1,
        [](Context& c, const std::vector<std::string>& a) -> std::string {
-         if (!sim::type_text(c.phone, sim::utf16_from_utf8(a[0]))) return "no editable item has the focus";
-         c.phone.run_until_idle();
+         if (!c.controls.type(sim::utf16_from_utf8(a[0]))) return "no editable item has the focus";
          return {};
        }},
       {"wait", "wait TICKS                   let time pass (216 ticks a second)", 1, 1,
        [](Context& c, const std::vector<std::string>& a) -> std::string {
          uint64_t ticks;
          if (!parse_ticks(a[0], ticks)) return "bad tick count " + a[0];
-         c.phone.wait(ticks);
+         c.controls.wait(ticks);
          return {};
        }},
-      {"shot", "shot FILE.png                write the screen as a PNG", 1, 1,
+      {"shot", "shot FILE.png [SCALE]        write the screen as a PNG, each pixel SCALE x SCALE (1-16)", 1, 2,
        [](Context& c, const std::vector<std::string>& a) -> std::string {
-         if (!c.phone.screen().write_png(a[0])) return "cannot write " + a[0];
+         int scale = 1;
+         if (a.size() > 1 && (a[1].size() > 2 || !parse_key(a[1], scale) || scale < 1 || scale > 16))
+           return "bad scale " + a[1];
+         if (!c.controls.shot(a[0], scale)) return "cannot write " + a[0];
          return {};
        }},
       {"texts", "texts                        print the texts visible now", 0, 0,
        [](Context& c, const std::vector<std::string>&) -> std::string {
-         for (const auto& t : c.phone.screen().visible_texts()) c.out << t << '\n';
+         for (const auto& t : c.controls.texts()) c.out << t << '\n';
          return {};
        }},
       {"reconfig", "reconfig \"PHONE PATH\"        tell the programs that this settings file changed", 1, 1,
        [](Context& c, const std::vector<std::string>& a) -> std::string {
-         if (!sim::send_reconfig(c.phone, sim::cp1251_from_utf8(a[0]))) return "no memory for the message";
+         if (!c.controls.reconfig(sim::cp1251_from_utf8(a[0]))) return "no memory for the message";
+         return {};
+       }},
+      {"set", "set NAME VALUE...            change the phone's condition (names below)", 2, 4,
+       [](Context& c, const std::vector<std::string>& a) -> std::string {
+         return c.controls.set(a[0], std::vector<std::string>(a.begin() + 1, a.end()));
+       }},
+      {"screen", "screen NAME                  open a phone screen: player, calls0-2, messages, browser, java", 1, 1,
+       [](Context& c, const std::vector<std::string>& a) -> std::string {
+         if (!c.controls.screen(a[0])) return "no phone screen " + a[0];
+         return {};
+       }},
+      {"absent", "absent SERVICE               take a service away: its address reads -1, a call faults", 1, 1,
+       [](Context& c, const std::vector<std::string>& a) -> std::string {
+         if (!c.controls.absent(a[0])) return "no service " + a[0];
+         return {};
+       }},
+      {"switchoff", "switchoff                    switch the phone off: every program closes", 0, 0,
+       [](Context& c, const std::vector<std::string>&) -> std::string {
+         c.controls.switch_off();
          return {};
        }},
       {"post", "post ID [PARAM]              post message ID to the interface task", 1, 2,
@@ -149,8 +170,7 @@ const std::vector<Command>& commands() {
          long long id = 0, param = 0;
          if (!parse_word(a[0], id)) return "bad message id " + a[0];
          if (a.size() > 1 && !parse_word(a[1], param)) return "bad parameter " + a[1];
-         c.phone.tasks().post(MMI_CEPID, int(id), int(param), nullptr, nullptr);
-         c.phone.run_until_idle();
+         c.controls.post(int(id), int(param));
          return {};
        }},
       {"quit", "quit                         end the script", 0, 0,
@@ -167,20 +187,18 @@ const std::vector<Command>& commands() {
 std::string command_help() {
   std::string help;
   for (const auto& c : commands()) help += std::string("  ") + c.usage + "\n";
+  help += "names of set:\n" + sim::set_help();
   return help;
 }
 
-bool play(sim::Phone& phone, std::istream& script, std::ostream& out, std::ostream& err) {
-  Context context{phone, out};
+bool play(sim::Controls& controls, std::istream& script, std::ostream& out, std::ostream& err) {
+  sim::Phone& phone = controls.phone();
+  Context context{controls, out};
   std::string line;
   for (int number = 1; !context.quit && std::getline(script, line); ++number) {
     std::vector<std::string> words;
     std::string error;
-    size_t hash = line.find('#');
-    std::string code = line;
-    // A '#' starts a comment unless it is a quoted key '#'.
-    if (hash != std::string::npos && !(hash > 0 && line[hash - 1] == '\'')) code = line.substr(0, hash);
-    if (!split(code, words, error)) {
+    if (!split(line, words, error)) {
       err << "script line " << number << ": " << error << '\n';
       return false;
     }

@@ -6,15 +6,15 @@
 #include <string>
 
 namespace sim {
-class Phone;
+class Controls;
 }
 
 namespace runner {
 
 // Plays the script on the phone; false on a script error or a fault (reported on `err`).
-bool play(sim::Phone& phone, std::istream& script, std::ostream& out, std::ostream& err);
+bool play(sim::Controls& controls, std::istream& script, std::ostream& out, std::ostream& err);
 
-// The command table as help text.
+// The command table and the names of `set` as help text.
 std::string command_help();
 
 }  // namespace runner

@@ -76,18 +76,20 @@ const std::vector<CrossingFixture>& crossing_fixtures() {
   using Code = Token::Code;
   constexpr uint32_t big = kDecoderWindow, small = 1u << 20;
   static const std::vector<CrossingFixture> fixtures = {
+      // Every shape in the 1 MB window a phone short of memory gets; the 4 MB one, where a
+      // lap takes four times the output, for the shape met in a real archive and one more.
       {"destination, from far back", big, Crossing::Destination, 257, 20111, Code::Auto, false},
-      {"destination, the longest match", big, Crossing::Destination, 260, 0x40000, Code::Long, false},
-      {"destination, a short match", big, Crossing::Destination, 2, 200, Code::Short, false},
-      {"destination, a repeated distance", big, Crossing::Destination, 257, kStretch, Code::Repeat, false},
-      {"destination, right after a table switch", big, Crossing::Destination, 257, 20111, Code::Auto, true},
-      {"source, from far back", big, Crossing::Source, 259, 20111, Code::Auto, false},
-      {"source, one byte before the end", big, Crossing::Source, 3, 2, Code::Long, false},
-      {"both, overlapping", big, Crossing::Both, 257, 100, Code::Auto, false},
       {"both, distance 1, right after a table switch", big, Crossing::Both, 258, 1, Code::Long, true},
-      {"small window: destination", small, Crossing::Destination, 257, 20111, Code::Auto, false},
-      {"small window: source", small, Crossing::Source, 260, 300000, Code::Auto, false},
-      {"small window: both, right after a table switch", small, Crossing::Both, 257, 3, Code::Auto, true},
+      {"destination, from far back", small, Crossing::Destination, 257, 20111, Code::Auto, false},
+      {"destination, the longest match", small, Crossing::Destination, 260, 0x40000, Code::Long, false},
+      {"destination, a short match", small, Crossing::Destination, 2, 200, Code::Short, false},
+      {"destination, a repeated distance", small, Crossing::Destination, 257, kStretch, Code::Repeat, false},
+      {"destination, right after a table switch", small, Crossing::Destination, 257, 20111, Code::Auto, true},
+      {"source, from far back", small, Crossing::Source, 259, 20111, Code::Auto, false},
+      {"source, the farthest", small, Crossing::Source, 260, 300000, Code::Auto, false},
+      {"source, one byte before the end", small, Crossing::Source, 3, 2, Code::Long, false},
+      {"both, overlapping", small, Crossing::Both, 257, 100, Code::Auto, false},
+      {"both, right after a table switch", small, Crossing::Both, 257, 3, Code::Auto, true},
   };
   return fixtures;
 }

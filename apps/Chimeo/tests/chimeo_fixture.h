@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "block.h"
-#include "family.h"
-#include "idle.h"
-#include "input.h"
+#include "family/family.h"
+#include "screens/idle_screen.h"
+#include "input/input.h"
 #include "phone_fixture.h"
 #include "screen/screen.h"
 #include "sound/sound.h"
 #include "state/phone_state.h"
-#include "tasks.h"
+#include "tasks/tasks.h"
 
 namespace chimeotest {
 
@@ -40,7 +40,7 @@ class ChimeoTest : public phonetest::PhoneTest {
   void start(const std::string& time, sim::PhoneOptions options = {}) {
     options.clock = "2009-06-15 " + time;
     boot(options);
-    ASSERT_TRUE(phone().start("Chimeo", nullptr));
+    ASSERT_TRUE(PhoneTest::start("Chimeo"));
   }
   // Changes settings by name (or Level/Name) in the settings file, made first by a start.
   void settings(const std::vector<std::pair<std::string, std::string>>& values) {
@@ -59,11 +59,11 @@ class ChimeoTest : public phonetest::PhoneTest {
     put_file(kSettings, bytes);
   }
 
-  void lock(bool locked) { phone().state().keypad_locked = locked; }
+  void lock(bool locked) { phone().state().modes.locked = locked; }
   // A long press of the clock's key ("5"), then time for the whole announcement.
   void hold_key() {
-    phone().longpress('5');
-    phone().wait(kWholeAnnouncement);
+    controls().longpress('5');
+    controls().wait(kWholeAnnouncement);
   }
 
   // The recordings played, by file name, in order.

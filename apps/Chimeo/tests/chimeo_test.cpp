@@ -26,12 +26,12 @@ TEST_F(Chimeo, AnnouncesEveryFullHourFromEightToTen) {
   };
   for (const Case& c : cases) {
     start(c.time);
-    phone().wait(kWholeAnnouncement);
+    controls().wait(kWholeAnnouncement);
     EXPECT_EQ(said(), c.said) << c.time;
   }
   // Every hour of the span, one day walked through: once an hour, never twice.
   start("07:59:00");
-  phone().wait(216 * 3600 * 16);
+  controls().wait(216 * 3600 * 16);
   Texts hours;
   for (const auto& f : said())
     if (f == "x.wav") hours.push_back(f);
@@ -41,9 +41,9 @@ TEST_F(Chimeo, AnnouncesEveryFullHourFromEightToTen) {
 TEST_F(Chimeo, AnnouncesAtTheChosenMinuteOnly) {
   settings({{"Когда минуты=", "30"}});
   start("09:00:00");
-  phone().wait(kWholeAnnouncement);
+  controls().wait(kWholeAnnouncement);
   EXPECT_EQ(said(), Texts{});
-  phone().wait(216 * 60 * 30);
+  controls().wait(216 * 60 * 30);
   EXPECT_EQ(said(), (Texts{"x.wav", "9.wav", "hour1.wav", "30.wav", "min3.wav"}));
 }
 
@@ -100,8 +100,8 @@ TEST_F(Chimeo, WordFormsFollowTheRussianPluralRules) {
   for (int h = 0; h < 24; ++h)
     for (int m = 0; m < 60; ++m) {
       forget();
-      phone().longpress('5');
-      phone().wait(216 * 60 - 108);  // the rest of the minute
+      controls().longpress('5');
+      controls().wait(216 * 60 - 108);  // the rest of the minute
       Texts words = said();
       ASSERT_GE(words.size(), 4u) << h << ":" << m;
       EXPECT_EQ(words[2], hour_word.at(category(h))) << h << ":" << m;
@@ -112,7 +112,7 @@ TEST_F(Chimeo, WordFormsFollowTheRussianPluralRules) {
 TEST_F(Chimeo, ChimeModePlaysTheChimeOnly) {
   settings({{"Воспроизводить каждый час", "Куранты"}, {"Воспроизводить по кнопке вызова", "Куранты"}});
   start("10:00:00");
-  phone().wait(kWholeAnnouncement);
+  controls().wait(kWholeAnnouncement);
   EXPECT_EQ(said(), Texts{"x.wav"});
   EXPECT_EQ(phone().log().with("SOUND")[0], "SOUND play 1 " + kClockFolder + "x.wav 1699");
 }
@@ -120,8 +120,8 @@ TEST_F(Chimeo, ChimeModePlaysTheChimeOnly) {
 // During a call neither sound nor vibration; while the media player plays, pulses without sound.
 TEST_F(Chimeo, SilentDuringCallsAndBesideTheMediaPlayer) {
   start("09:59:59");
-  phone().state().calling = true;
-  phone().wait(kWholeAnnouncement);
+  phone().state().modes.calling = true;
+  controls().wait(kWholeAnnouncement);
   EXPECT_EQ(said(), Texts{});
   EXPECT_EQ(vibra(), Texts{});
 
@@ -129,8 +129,8 @@ TEST_F(Chimeo, SilentDuringCallsAndBesideTheMediaPlayer) {
   options.clock = "2009-06-15 10:00:00";
   boot(options);
   phone().sound().set_media_player_playing(true);
-  ASSERT_TRUE(phone().start("Chimeo", nullptr));
-  phone().wait(kWholeAnnouncement);
+  ASSERT_TRUE(PhoneTest::start("Chimeo"));
+  controls().wait(kWholeAnnouncement);
   EXPECT_EQ(said(), Texts{});
   EXPECT_EQ(vibra(), (Texts{"VIBRA 50", "VIBRA 0", "VIBRA 50", "VIBRA 0", "VIBRA 50", "VIBRA 0", "VIBRA 50", "VIBRA 0"}));
 }
@@ -138,11 +138,11 @@ TEST_F(Chimeo, SilentDuringCallsAndBesideTheMediaPlayer) {
 // Four half-second pulses half a second apart; a count of 0 gives none.
 TEST_F(Chimeo, VibrationPulses) {
   start("10:00:00");
-  phone().wait(kWholeAnnouncement);
+  controls().wait(kWholeAnnouncement);
   EXPECT_EQ(vibra().size(), 8u);
   settings({{"Кол-во вибраций", "0"}});
   start("10:00:00");
-  phone().wait(kWholeAnnouncement);
+  controls().wait(kWholeAnnouncement);
   EXPECT_EQ(vibra(), Texts{});
   EXPECT_EQ(said().size(), 4u);
 }
@@ -153,17 +153,17 @@ TEST_F(Chimeo, TheKeyHeldAnnouncesOnceAndOnlyWhenLocked) {
   hold_key();
   EXPECT_EQ(said(), Texts{});
   lock(true);
-  phone().press('5');
-  phone().wait(216 * 5);
-  phone().release('5');
-  phone().wait(kWholeAnnouncement);
+  controls().press('5');
+  controls().wait(216 * 5);
+  controls().release('5');
+  controls().wait(kWholeAnnouncement);
   Texts words = said();
   EXPECT_EQ(std::count(words.begin(), words.end(), "x.wav"), 1);
   EXPECT_EQ(words, (Texts{"x.wav", "12.wav", "hour1.wav", "30.wav", "4.wav", "min1.wav"}));
   // Another key does nothing.
   forget();
-  phone().longpress('6');
-  phone().wait(kWholeAnnouncement);
+  controls().longpress('6');
+  controls().wait(kWholeAnnouncement);
   EXPECT_EQ(said(), Texts{});
 }
 
@@ -172,9 +172,9 @@ TEST_F(Chimeo, AnotherSoundsMessageStopsTheChain) {
   put_file("0:\\other.wav", std::string(""));
   start("12:34:00");
   lock(true);
-  phone().longpress('5');  // x.wav plays
+  controls().longpress('5');  // x.wav plays
   phone().tasks().post(MMI_CEPID, 359, (77 << 16) | SOUND_EVENT_ENDED, nullptr, nullptr);
-  phone().wait(kWholeAnnouncement);
+  controls().wait(kWholeAnnouncement);
   EXPECT_EQ(said(), Texts{"x.wav"});
 }
 
@@ -182,7 +182,7 @@ TEST_F(Chimeo, AnotherSoundsMessageStopsTheChain) {
 TEST_F(Chimeo, AMissingRecordingStopsTheChain) {
   std::filesystem::remove(host_path(kClockFolder + "hour1.wav"));
   start("12:00:00");
-  phone().wait(kWholeAnnouncement);
+  controls().wait(kWholeAnnouncement);
   EXPECT_EQ(said(), (Texts{"x.wav", "12.wav"}));
   EXPECT_EQ(phone().log().with("SOUND").back(), "SOUND cannot play " + kClockFolder + "hour1.wav");
 }
@@ -190,7 +190,7 @@ TEST_F(Chimeo, AMissingRecordingStopsTheChain) {
 TEST_F(Chimeo, AFullHookChainRefusesTheStart) {
   boot();
   for (int i = 0; i < int(sim::Input::kMaxHooks); ++i) phone().input().add_hook(+[](int, int) { return 0; }, true);
-  ASSERT_TRUE(phone().start("Chimeo", nullptr));
+  ASSERT_TRUE(PhoneTest::start("Chimeo"));
   EXPECT_EQ(phone().log().with("MSG").back(), "MSG 1 Chimeo. Невозможно зарегистрировать обработчик!");
   EXPECT_EQ(phone().log().lines().back(), "END Chimeo");
 }
@@ -198,9 +198,9 @@ TEST_F(Chimeo, AFullHookChainRefusesTheStart) {
 // Switched off in the middle of a pulse: the vibrator goes off and nothing is left behind.
 TEST_F(Chimeo, SwitchOffLeavesTheVibratorOff) {
   start("10:00:00");
-  phone().wait(50);
+  controls().wait(50);
   EXPECT_EQ(vibra(), Texts{"VIBRA 50"});
-  sim::switch_off(phone());
+  controls().switch_off();
   EXPECT_EQ(vibra().back(), "VIBRA 0");
   Texts ends = phone().log().with("END");
   EXPECT_NE(std::find(ends.begin(), ends.end(), "END Chimeo"), ends.end());

@@ -51,7 +51,7 @@ class ConvertixTest : public phonetest::FamilyTest {
  protected:
   void convert(const std::string& path) {
     if (!phone_) boot();
-    ASSERT_TRUE(phone().start("Convertix", path.c_str()));
+    ASSERT_TRUE(start("Convertix", path.c_str()));
   }
   void convert_png(const std::string& path, const std::string& png) {
     put_file(path, png);
@@ -176,7 +176,7 @@ TEST_P(ConvertixTest, UnloadsWhenDone) {
   EXPECT_EQ(file_bytes(host_path("0:\\a.gpf")).size(), 35u);
   EXPECT_TRUE(ended("Convertix"));
   boot_family();
-  ASSERT_TRUE(phone().start("Convertix", nullptr));
+  ASSERT_TRUE(PhoneTest::start("Convertix"));
   EXPECT_TRUE(ended("Convertix"));
   EXPECT_EQ(messages(), std::vector<std::string>{});
 }
@@ -190,7 +190,7 @@ TEST_F(ConvertixTest, EverySuitePictureComesBackFromItsGpf) {
   ASSERT_GT(files.size(), 150u);
   auto truth = pictures::decode_independently(files);
   boot();
-  pictures::ImageProbe probe(phone());
+  pictures::ImageProbe probe(controls());
   const sim::Rgba background{1, 2, 3, 100};
   const uint16_t background565 = sim::rgb565(1, 2, 3);
   std::vector<std::string> wrong;

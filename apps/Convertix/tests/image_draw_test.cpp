@@ -15,7 +15,7 @@ class ImageDrawTest : public phonetest::PhoneTest {
  protected:
   void start(sim::PhoneOptions options = {}) {
     boot(options);
-    probe_ = std::make_unique<pictures::ImageProbe>(phone());
+    probe_ = std::make_unique<pictures::ImageProbe>(controls());
   }
   sim::Screen& screen() { return phone().screen(); }
   std::unique_ptr<pictures::ImageProbe> probe_;
@@ -101,10 +101,10 @@ TEST_F(ImageDrawTest, ProbeShowsAConvertedPicture) {
       rgba.insert(rgba.end(), p, p + 4);
     }
   put_file("4:\\Pictures\\ramp.png", pictures::png_file(96, 64, rgba));
-  ASSERT_TRUE(phone().start("Convertix", "4:\\Pictures\\ramp.png"));
-  ASSERT_TRUE(phone().start("ImageProbe", "4:\\Pictures\\ramp.gpf"));
+  ASSERT_TRUE(PhoneTest::start("Convertix", "4:\\Pictures\\ramp.png"));
+  ASSERT_TRUE(PhoneTest::start("ImageProbe", "4:\\Pictures\\ramp.gpf"));
   expect_screen("probe_shows_gpf");
-  phone().key(RED_BUTTON);
+  controls().key(RED_BUTTON);
   EXPECT_FALSE(phone().log().with("END ImageProbe").empty());
 }
 

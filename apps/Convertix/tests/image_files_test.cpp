@@ -52,7 +52,7 @@ class ImageFilesTest : public phonetest::PhoneTest {
  protected:
   void SetUp() override {
     boot();
-    probe_ = std::make_unique<pictures::ImageProbe>(phone());
+    probe_ = std::make_unique<pictures::ImageProbe>(controls());
   }
   // Loads the bytes as a file; the image, or 0.
   int load(const std::string& bytes, const std::string& path = "0:\\pic") {

@@ -89,9 +89,9 @@ std::vector<uint16_t> pixels565(const IMGHDR& img) {
   return out;
 }
 
-ImageProbe::ImageProbe(sim::Phone& phone) : phone_(phone) {
-  if (!phone.start("ImageProbe", nullptr)) throw std::runtime_error("ImageProbe does not start");
-  for (const auto& image : phone.loader().images())
+ImageProbe::ImageProbe(sim::Controls& controls) : phone_(controls.phone()) {
+  if (!controls.start("ImageProbe")) throw std::runtime_error("ImageProbe does not start");
+  for (const auto& image : phone_.loader().images())
     if (image->name == "ImageProbe" && !image->released) image_ = image.get();
   if (!image_) throw std::runtime_error("ImageProbe is not loaded");
 }

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "controls/controls.h"
 #include "phone.h"
 
 namespace pictures {
@@ -38,7 +39,7 @@ uint16_t bmp565_of(const uint8_t* rgba, int bits_per_pixel);
 // its own code, so its heap blocks are its own.
 class ImageProbe {
  public:
-  explicit ImageProbe(sim::Phone& phone);
+  explicit ImageProbe(sim::Controls& controls);
   int load(const std::string& phone_path);
   void draw(int img, int x, int y);
   int height(int img);

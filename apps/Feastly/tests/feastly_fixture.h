@@ -13,7 +13,7 @@
 #include "phone_fixture.h"
 #include "screen/screen.h"
 #include "state/phone_state.h"
-#include "tasks.h"
+#include "tasks/tasks.h"
 
 inline const char kSettingsFile[] = "4:\\ZBin\\etc\\Feastly.bcfg";
 inline const char kNamesFile[] = "0:\\ZBin\\etc\\jmena.cfg";
@@ -42,7 +42,7 @@ class FeastlyFixture : public phonetest::PhoneTest {
     sim::PhoneOptions options;
     options.clock = clock;
     boot(options);
-    ASSERT_TRUE(phone().start("Feastly", nullptr));
+    ASSERT_TRUE(PhoneTest::start("Feastly"));
   }
   // A message nobody takes: the daemon draws after it.
   void post(int msg = 0x7FFF) {

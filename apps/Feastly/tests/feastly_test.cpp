@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "feastly_fixture.h"
-#include "idle.h"
+#include "screens/idle_screen.h"
 #include "screen/palette.h"
-#include "state/reconfig.h"
+#include "controls/reconfig.h"
 
 // The defaults as the program carries them (the fixture writes them as the settings file).
 DEFINE_CONFIG(feastly_config, FEASTLY_CONFIG);
@@ -132,12 +132,12 @@ TEST_F(FeastlyTest, ShowInLockedOrUnlocked) {
   start("2009-06-15 10:00:00");
   post();
   EXPECT_EQ(drawn(), Rows{});
-  phone().state().keypad_locked = true;
+  phone().state().modes.locked = true;
   post();
   EXPECT_EQ(drawn(), Rows{"Vít "});
 
   set("Show In ...", "Unlocked");
-  ASSERT_TRUE(sim::send_reconfig(phone(), kSettingsFile));
+  ASSERT_TRUE(controls().reconfig(kSettingsFile));
   post();
   EXPECT_EQ(drawn(), Rows{});  // the idle screen's repaint took the text away
 }
@@ -164,14 +164,14 @@ TEST_F(FeastlyTest, ReconfigurationSwitchesTheCodePage) {
   post();
   EXPECT_EQ(drawn(), Rows{"Vít "});
   set("Code Page", "RU/Int");
-  ASSERT_TRUE(sim::send_reconfig(phone(), "4:\\zbin\\ETC\\feastly.bcfg"));
+  ASSERT_TRUE(controls().reconfig("4:\\zbin\\ETC\\feastly.bcfg"));
   EXPECT_EQ(phone().log().with("MSG").back(), "MSG 1 Feastly config updated!");
-  phone().wait(2 * 216);  // the message box goes
+  controls().wait(2 * 216);  // the message box goes
   post();
   EXPECT_EQ(drawn(), Rows{"Игорь "});
   // Another program's file changes nothing.
   set("Code Page", "CZ/SK");
-  ASSERT_TRUE(sim::send_reconfig(phone(), "4:\\ZBin\\etc\\Trickle.bcfg"));
+  ASSERT_TRUE(controls().reconfig("4:\\ZBin\\etc\\Trickle.bcfg"));
   EXPECT_EQ(drawn(), Rows{"Игорь "});
 }
 
@@ -182,7 +182,7 @@ TEST_F(FeastlyTest, TheNextDayBringsItsNamesAfterMidnight) {
   start("2009-12-24 23:59:00");
   post();
   EXPECT_EQ(drawn(), Rows{"Adam a Eva "});
-  phone().wait(kMinute);
+  controls().wait(kMinute);
   post();
   EXPECT_EQ(drawn(), Rows{"-Zavolat babi   *Boží hod"});
 }
@@ -215,7 +215,7 @@ TEST_F(FeastlyTest, MissingFilesAndNoMemoryShowNothing) {
   options.clock = "2009-06-15 10:00:00";
   options.heap = 150000;
   boot(options);
-  ASSERT_TRUE(phone().start("Feastly", nullptr));
+  ASSERT_TRUE(PhoneTest::start("Feastly"));
   post();
   EXPECT_EQ(drawn(), Rows{});  // a blank
 }
@@ -225,13 +225,13 @@ TEST_F(FeastlyTest, SwitchingOffLeavesNothingBehind) {
   put_file(kNamesFile, kChristmas);
   start("2009-12-24 10:00:00");
   post();
-  sim::switch_off(phone());
+  controls().switch_off();
   EXPECT_EQ(phone().log().with("END").size(), 1u);
 }
 
 TEST_F(FeastlyTest, WritesItsWholeSettingsBlockWhenThereIsNone) {
   boot();
-  ASSERT_TRUE(phone().start("Feastly", nullptr));
+  ASSERT_TRUE(PhoneTest::start("Feastly"));
   std::string bytes = read_file("4:\\ZBin\\etc\\Feastly.bcfg");
   std::string error;
   auto records = bcfg::parse(bytes, error);

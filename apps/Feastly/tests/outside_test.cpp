@@ -63,7 +63,7 @@ TEST_F(FeastlyOutside, HungarianNameDaysDayByDay) {
     post();
     ASSERT_EQ(drawn(), names.empty() ? std::vector<std::string>{} : std::vector<std::string>{names + " "}) << date;
     seen += !names.empty();
-    phone().wait(kDay);
+    controls().wait(kDay);
   }
   EXPECT_GE(seen, 365u);
 }

@@ -10,7 +10,7 @@ namespace {
 
 class FractaloTest : public phonetest::FamilyTest {
  protected:
-  void start() { ASSERT_TRUE(phone().start("Fractalo", nullptr)); }
+  void start() { ASSERT_TRUE(PhoneTest::start("Fractalo")); }
   // How the screen shows a pixel of the picture's format (3 bits red, 3 green, 2 blue).
   uint16_t shown(uint8_t rgb332) {
     IMGHDR img = {1, 1, IMG_RGB332, &rgb332};
@@ -44,11 +44,11 @@ TEST_P(FractaloTest, FillsTheScreenAndClosesOnTheRedKey) {
   EXPECT_EQ(s.pixel(s.width() / 2, 2 * s.height() / 3), shown(0x7F)) << "c = 0: in the set";
   expect_family_screen("mandelbrot");
   for (int key : {int('5'), UP_BUTTON, LEFT_SOFT}) {
-    phone().key(key);
-    phone().longpress(key);
+    controls().key(key);
+    controls().longpress(key);
   }
   expect_family_screen("mandelbrot");
-  phone().key(RED_BUTTON);
+  controls().key(RED_BUTTON);
   EXPECT_TRUE(ended("Fractalo"));
 }
 

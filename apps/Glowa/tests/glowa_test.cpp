@@ -3,9 +3,10 @@
 
 #include "../settings.h"
 #include "block.h"
+#include "effects/effects.h"
 #include "family_fixture.h"
 #include "state/phone_state.h"
-#include "state/reconfig.h"
+#include "controls/reconfig.h"
 
 // The defaults as the program carries them.
 DEFINE_CONFIG(glowa_config, GLOWA_CONFIG);
@@ -21,31 +22,30 @@ class GlowaTest : public phonetest::FamilyTest {
  protected:
   GlowaTest() { make_folder("4:\\ZBin\\etc"); }
 
-  void start() {
-    if (!phone_) boot();
-    ASSERT_TRUE(phone().start("Glowa", nullptr));
-  }
+  void start() { ASSERT_TRUE(PhoneTest::start("Glowa")); }
   const sim::Lights& lights() { return phone().state().lights; }
-  // When the light was set, and that it was always set to `level`.
-  Ticks set_at(int light, int level) {
+  std::vector<sim::LightCall> light_calls() { return phone().effects().of<sim::LightCall>(); }
+  // When the light was set since call `from`, and that it was always set to `level`.
+  Ticks set_at(int light, int level, size_t from = 0) {
     Ticks ticks;
-    for (const sim::LightCall& c : lights().calls())
-      if (c.light == light) {
+    std::vector<sim::LightCall> all = light_calls();
+    for (size_t i = from; i < all.size(); ++i)
+      if (const sim::LightCall& c = all[i]; c.light == light) {
         EXPECT_EQ(c.level, level) << "light " << light << " at tick " << c.tick;
         ticks.push_back(c.tick);
       }
     return ticks;
   }
-  size_t calls() { return lights().calls().size(); }
+  size_t calls() { return light_calls().size(); }
   bool running() { return phone().log().with("END").empty(); }
 };
 
 TEST_F(GlowaTest, DefaultsSwitchDisplayAndFlashOnAndReapplyThemEvery100Ticks) {
   start();
-  phone().wait(250);
+  controls().wait(250);
   for (int light : {kDisplay, kFlash}) EXPECT_EQ(set_at(light, 100), (Ticks{0, 100, 200})) << light;
   for (int light : {kKeyboard, kDynamic}) EXPECT_EQ(set_at(light, 0), (Ticks{0, 100, 200})) << light;
-  EXPECT_EQ(lights().calls().front(), (sim::LightCall{0, kDisplay, 1, 100, 0}));
+  EXPECT_EQ(light_calls().front(), (sim::LightCall{0, kDisplay, 1, 100, 0}));
 }
 
 TEST_F(GlowaTest, KeysToggleEachLight) {
@@ -55,23 +55,23 @@ TEST_F(GlowaTest, KeysToggleEachLight) {
   } cases[] = {{'*', kDisplay}, {'0', kKeyboard}, {'#', kDynamic}, {'9', kFlash}};
   for (const Case& c : cases) {
     int before = lights().level(c.light);
-    phone().key(c.key);
+    controls().key(c.key);
     EXPECT_EQ(lights().level(c.light), 100 - before) << c.key;
-    phone().key(c.key);
+    controls().key(c.key);
     EXPECT_EQ(lights().level(c.light), before) << c.key;
-    phone().longpress(c.key);  // the press and the long press each toggle; the release does not
+    controls().longpress(c.key);  // the press and the long press each toggle; the release does not
     EXPECT_EQ(lights().level(c.light), before) << c.key;
   }
 }
 
 TEST_F(GlowaTest, FiveStopsAndRestartsTheReapplying) {
   start();
-  phone().key('5');
+  controls().key('5');
   size_t stopped = calls();
-  phone().wait(500);
+  controls().wait(500);
   EXPECT_EQ(calls(), stopped);
-  phone().key('5');
-  phone().wait(100);
+  controls().key('5');
+  controls().wait(100);
   EXPECT_EQ(calls(), stopped + 8) << "applied at the key and again 100 ticks later";
   EXPECT_TRUE(running());
 }
@@ -82,20 +82,20 @@ TEST_P(GlowaTest, ClosingSwitchesTheFlashOffAndLeavesTheDisplayLight) {
   boot_family();
   start();
   expect_family_screen("black_screen");
-  phone().key('#');
-  phone().wait(50);
-  phone().key(RED_BUTTON);
+  controls().key('#');
+  controls().wait(50);
+  controls().key(RED_BUTTON);
   EXPECT_FALSE(running());
   EXPECT_EQ(lights().level(kDisplay), 100);
   EXPECT_EQ(lights().level(kDynamic), 0);
   EXPECT_EQ(lights().level(kFlash), 0);
-  phone().wait(500);
+  controls().wait(500);
 }
 
 TEST_F(GlowaTest, LeftSoftKeyShowsTheHelp) {
   start();
   size_t before = calls();
-  phone().key(LEFT_SOFT);
+  controls().key(LEFT_SOFT);
   auto msgs = phone().log().with("MSG");
   ASSERT_EQ(msgs.size(), 1u);
   EXPECT_EQ(msgs[0],
@@ -117,9 +117,9 @@ TEST_F(GlowaTest, UpdatePeriodOutsideItsRange) {
     put_file(kSettings, std::string(reinterpret_cast<const char*>(&block), sizeof block));
     boot();
     start();
-    phone().wait(3 * c.ticks);
+    controls().wait(3 * c.ticks);
     EXPECT_EQ(set_at(kDisplay, 100), (Ticks{0, c.ticks, 2 * c.ticks, 3 * c.ticks})) << c.period;
-    phone().key(RED_BUTTON);
+    controls().key(RED_BUTTON);
   }
 }
 
@@ -131,13 +131,13 @@ TEST_F(GlowaTest, ReloadsItsSettingsWhenTold) {
   start();
   std::string error;
   ASSERT_TRUE(bcfg::set_in_file(host_path(kSettings), "Illu update freq (1/100 sec)", "30", error)) << error;
-  ASSERT_TRUE(sim::send_reconfig(phone(), "4:\\ZBin\\etc\\Other.bcfg"));
+  ASSERT_TRUE(controls().reconfig("4:\\ZBin\\etc\\Other.bcfg"));
   phone().run_until_idle();
   EXPECT_EQ(phone().log().with("MSG"), std::vector<std::string>{});
-  ASSERT_TRUE(sim::send_reconfig(phone(), "4:\\zbin\\ETC\\glowa.bcfg"));
+  ASSERT_TRUE(controls().reconfig("4:\\zbin\\ETC\\glowa.bcfg"));
   phone().run_until_idle();
   EXPECT_EQ(phone().log().with("MSG"), std::vector<std::string>{"MSG 1 Glowa config updated!"});
-  phone().wait(170);
+  controls().wait(170);
   EXPECT_EQ(set_at(kDisplay, 100), (Ticks{0, 100, 130, 160}));
 }
 

@@ -77,19 +77,15 @@ TEST_F(GlyphixTest, PaintsOneTextEachFullPeriod) {
   sim::PhoneOptions options;
   options.clock = "2009-06-15 12:00:00";
   boot(options);
-  ASSERT_TRUE(phone().start("Glyphix", nullptr));
-  std::vector<uint16_t> before = phone().screen().pixels();
-  std::vector<std::string> texts_before = texts();
+  ASSERT_TRUE(start("Glyphix"));
 
-  phone().wait(kPeriod - 1);
-  EXPECT_EQ(phone().screen().pixels(), before);
-  EXPECT_EQ(texts(), texts_before);
+  controls().wait(kPeriod - 1);
+  EXPECT_EQ(texts(), std::vector<std::string>{"12:24"}) << "nothing but the idle screen's clock, which moved on";
 
-  phone().wait(1);
+  controls().wait(1);
   EXPECT_EQ(texts().front(), all[0]);
-  EXPECT_NE(phone().screen().pixels(), before);
 
-  phone().wait(kPeriod);
+  controls().wait(kPeriod);
   EXPECT_EQ(texts().front(), all[1]);
   EXPECT_TRUE(phone().log().with("END Glyphix").empty());
 }
@@ -97,9 +93,10 @@ TEST_F(GlyphixTest, PaintsOneTextEachFullPeriod) {
 // On either family the text box covers the top left of the screen; nothing else changes.
 TEST_P(GlyphixTest, PaintsOverTheTopOfTheScreen) {
   boot_family();
-  ASSERT_TRUE(phone().start("Glyphix", nullptr));
+  ASSERT_TRUE(PhoneTest::start("Glyphix"));
+  controls().wait(kPeriod - 1);  // the idle screen's clock has moved on to the minute of the text
   std::vector<uint16_t> before = phone().screen().pixels();
-  phone().wait(kPeriod);
+  controls().wait(1);
   const sim::Screen& screen = phone().screen();
   for (int y = 0; y < screen.height(); ++y)
     for (int x = y < 76 ? 132 : 0; x < screen.width(); ++x)

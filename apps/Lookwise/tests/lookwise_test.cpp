@@ -16,20 +16,20 @@ class LookwiseFixture : public Base {
  protected:
   void start() {
     this->boot();
-    ASSERT_TRUE(this->phone().start("Lookwise", nullptr));
+    ASSERT_TRUE(this->PhoneTest::start("Lookwise"));
   }
   Rows rows() { return this->phone().screen().visible_texts(); }
   // Lists reset the highlight to the first item: move down `index` times and choose.
   void choose(int index) {
-    for (int i = 0; i < index; ++i) this->phone().key(DOWN_BUTTON);
-    this->phone().key(ENTER_BUTTON);
+    for (int i = 0; i < index; ++i) this->controls().key(DOWN_BUTTON);
+    this->controls().key(ENTER_BUTTON);
   }
   int messages(const std::string& text) {
     const auto& lines = this->phone().log().lines();
     return int(std::count(lines.begin(), lines.end(), "MSG 1 " + text));
   }
   // Waits until a message box has gone, so that only the list is on the screen.
-  void settle() { this->phone().wait(3 * 216); }
+  void settle() { this->controls().wait(3 * 216); }
   void scan(const std::string& bytes) {
     this->put_file("0:\\prog.elf", bytes);
     start();
@@ -70,25 +70,25 @@ TEST_F(LookwiseTest, LeftSoftKeyGoesUpWhateverIsHighlighted) {
   start();
   choose(0);
   choose(1);
-  phone().key(DOWN_BUTTON);
-  phone().key(LEFT_SOFT);
+  controls().key(DOWN_BUTTON);
+  controls().key(LEFT_SOFT);
   EXPECT_EQ(rows(), (Rows{"..", "a"}));
-  phone().key(LEFT_SOFT);
+  controls().key(LEFT_SOFT);
   EXPECT_EQ(rows(), (Rows{"0:", "4:"}));
-  phone().key(LEFT_SOFT);  // nothing to do on the drive list
+  controls().key(LEFT_SOFT);  // nothing to do on the drive list
   EXPECT_EQ(rows(), (Rows{"0:", "4:"}));
 }
 
 TEST_F(LookwiseTest, UpAndDownWrapAround) {
   put_file("4:\\card.txt", "x");
   start();
-  phone().key(UP_BUTTON);  // from the first item to the last: 4:
-  phone().key(ENTER_BUTTON);
+  controls().key(UP_BUTTON);  // from the first item to the last: 4:
+  controls().key(ENTER_BUTTON);
   EXPECT_EQ(rows(), (Rows{"..", "card.txt"}));
-  phone().key(LEFT_SOFT);
-  phone().key(UP_BUTTON);
-  phone().key(DOWN_BUTTON);  // from the last item back to the first: 0:
-  phone().key(ENTER_BUTTON);
+  controls().key(LEFT_SOFT);
+  controls().key(UP_BUTTON);
+  controls().key(DOWN_BUTTON);  // from the last item back to the first: 0:
+  controls().key(ENTER_BUTTON);
   EXPECT_EQ(rows(), (Rows{".."}));
 }
 
@@ -103,7 +103,7 @@ TEST_F(LookwiseTest, FullListKeeps128ItemsAndTheLastEntryInTheLastSlot) {
   choose(1);
   EXPECT_EQ(messages("Menu items overflow!"), 4) << "at the 128th item and each of the three after it";
   settle();
-  phone().key(UP_BUTTON);  // the last item
+  controls().key(UP_BUTTON);  // the last item
   EXPECT_EQ(rows(), (Rows{"f120", "f121", "f122", "f123", "f124", "f125", "f129"}));
 }
 
@@ -115,13 +115,13 @@ TEST_P(LookwiseOnBothFamilies, ListsAFolderAndCloses) {
   put_file("0:\\Misc\\Notes\\list.txt", "x");
   put_file("0:\\Misc\\\xD0\x9C\xD1\x83\xD0\xB7\xD1\x8B\xD0\xBA\xD0\xB0.mp3", "x");  // Музыка.mp3
   boot_family();
-  ASSERT_TRUE(phone().start("Lookwise", nullptr));
+  ASSERT_TRUE(PhoneTest::start("Lookwise"));
   EXPECT_EQ(rows(), (Rows{"0:", "4:"}));
   choose(0);
   choose(1);
-  phone().key(DOWN_BUTTON);
+  controls().key(DOWN_BUTTON);
   expect_family_screen("folder_listing");
-  phone().key(RED_BUTTON);
+  controls().key(RED_BUTTON);
   EXPECT_TRUE(ended("Lookwise"));
 }
 
@@ -139,7 +139,7 @@ TEST_F(LookwiseTest, RefusesAFolderWhosePathWouldNotFit) {
   EXPECT_EQ(messages("Path too long!"), 1);
   settle();
   EXPECT_EQ(rows(), (Rows{"..", std::string(200, 'f').substr(0, 25)})) << "the listing stays";
-  phone().key(LEFT_SOFT);
+  controls().key(LEFT_SOFT);
   EXPECT_EQ(rows(), (Rows{"..", std::string(200, 'e').substr(0, 25)}));
 }
 
@@ -156,7 +156,7 @@ TEST_P(LookwiseScan, ListsTheServicesOfAProgram) {
   EXPECT_EQ(rows(), GetParam().rows);
   EXPECT_EQ(messages("Not elf!"), 0);
   // The left soft key leads back to the drive list.
-  phone().key(LEFT_SOFT);
+  controls().key(LEFT_SOFT);
   EXPECT_EQ(rows(), (Rows{"0:", "4:"}));
 }
 
@@ -198,7 +198,7 @@ TEST_F(LookwiseTest, KeepsTheFirst128DistinctNumbers) {
   for (int n = 0x201; n <= 0x281; ++n) code += std::string{char(n & 0xFF), char(n >> 8), 0, char(0xEF)};
   scan(elf_with(code));
   settle();
-  phone().key(UP_BUTTON);  // the last line
+  controls().key(UP_BUTTON);  // the last line
   Rows last = rows();
   ASSERT_FALSE(last.empty());
   EXPECT_EQ(last.back().substr(0, 4), "280:");
@@ -207,9 +207,9 @@ TEST_F(LookwiseTest, KeepsTheFirst128DistinctNumbers) {
 TEST_F(LookwiseTest, EmptyScanResultIgnoresItemKeys) {
   scan(elf_with("no calls here"));
   EXPECT_EQ(rows(), Rows{});
-  for (int key : {UP_BUTTON, ENTER_BUTTON, RIGHT_SOFT, DOWN_BUTTON, ENTER_BUTTON}) phone().key(key);
+  for (int key : {UP_BUTTON, ENTER_BUTTON, RIGHT_SOFT, DOWN_BUTTON, ENTER_BUTTON}) controls().key(key);
   EXPECT_EQ(rows(), Rows{});
-  phone().key(LEFT_SOFT);
+  controls().key(LEFT_SOFT);
   EXPECT_EQ(rows(), (Rows{"0:", "4:"}));
 }
 

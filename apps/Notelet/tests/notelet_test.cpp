@@ -11,7 +11,7 @@
 #include "block.h"
 #include "phone_fixture.h"
 #include "screen/screen.h"
-#include "tasks.h"
+#include "tasks/tasks.h"
 
 DEFINE_CONFIG(notelet_config, NOTELET_CONFIG);
 
@@ -45,7 +45,7 @@ class NoteletTest : public phonetest::PhoneTest {
     sim::PhoneOptions options;
     options.clock = clock;
     boot(options);
-    ASSERT_TRUE(phone().start("Notelet", nullptr));
+    ASSERT_TRUE(PhoneTest::start("Notelet"));
   }
   void post() {
     phone().tasks().post(MMI_CEPID, 0x7FFF, 0, nullptr, nullptr);
@@ -168,17 +168,17 @@ TEST_F(NoteletTest, TheTimerReadsTheNotesAgain) {
   note("1\\13.tmo", u"one");
   start("2009-06-15 12:59:58");
   sim::Timers& timers = phone().timers();
-  EXPECT_EQ(*timers.next_due() - timers.now(), 10u * 262);
+  EXPECT_EQ(*timers.next_program_due() - timers.now(), 10u * 262);
   post();
   EXPECT_EQ(notes().first, "noon");
-  phone().wait(10 * 262);  // read again at 13:00 (drawn at the next message)
+  controls().wait(10 * 262);  // read again at 13:00 (drawn at the next message)
   post();
   EXPECT_EQ(notes().first, "one");
 
   phone_.reset();
   settings({{"Update Time(sec)", "0"}});
   start("2009-06-15 12:00:00");
-  EXPECT_EQ(*phone().timers().next_due() - phone().timers().now(), 262u);
+  EXPECT_EQ(*phone().timers().next_program_due() - phone().timers().now(), 262u);
 }
 
 TEST_F(NoteletTest, MakesItsFolderLevelByLevel) {
@@ -198,7 +198,7 @@ TEST_F(NoteletTest, WeekSwitchOffHidesBoth) {
 
 TEST_F(NoteletTest, WritesItsWholeSettingsBlockWhenThereIsNone) {
   boot();
-  ASSERT_TRUE(phone().start("Notelet", nullptr));
+  ASSERT_TRUE(PhoneTest::start("Notelet"));
   std::string bytes = read_file("4:\\ZBin\\etc\\Notelet.bcfg");
   std::string error;
   auto records = bcfg::parse(bytes, error);

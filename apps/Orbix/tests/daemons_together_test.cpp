@@ -6,9 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "idle.h"
+#include "screens/idle_screen.h"
+#include "screens/stand_in_app.h"
 #include "orbix_fixture.h"
-#include "state/reconfig.h"
+#include "controls/reconfig.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ class DaemonsTogether : public OrbixFixture {
     options.clock = clock;
     boot(options);
     for (const char* name : {"Trickle", "Pastelle", "Orbix", "Feastly", "Notelet"})
-      ASSERT_TRUE(phone().start(name, nullptr)) << name;
+      ASSERT_TRUE(PhoneTest::start(name)) << name;
     for (auto [file, name, value] : {std::tuple{"Trickle", "To show", "General"},
                                      {"Trickle", "Y General", "0"},
                                      {"Pastelle", "Upper-Left Position", "10,161"},
@@ -34,9 +35,9 @@ class DaemonsTogether : public OrbixFixture {
       std::string error;
       ASSERT_TRUE(bcfg::set_in_file(host_path(std::string("4:\\ZBin\\etc\\") + file + ".bcfg"), name, value, error))
           << error;
-      ASSERT_TRUE(sim::send_reconfig(phone(), std::string("4:\\ZBin\\etc\\") + file + ".bcfg"));
+      ASSERT_TRUE(controls().reconfig(std::string("4:\\ZBin\\etc\\") + file + ".bcfg"));
     }
-    phone().wait(2 * 216);  // the "config updated" boxes go
+    controls().wait(2 * 216);  // the "config updated" boxes go
   }
   bool shows(const std::string& text) {
     Rows rows = drawn();
@@ -59,7 +60,7 @@ TEST_F(DaemonsTogether, AWaitPastMidnightBringsTheNextDay) {
   start_all("2009-06-15 23:58:00");
   post();
   EXPECT_TRUE(shows("-Zaplatit nájem   *Vít"));
-  phone().wait(216 * 60 * 11);  // 00:09 on Tuesday, after Orbix's reload at 00:08
+  controls().wait(216 * 60 * 11);  // 00:09 on Tuesday, after Orbix's reload at 00:08
   post();
   for (const char* text : {"Gym at 18:00", "-Dárek pro Petra   *Zbyněk", "23:59", "Petr Novák", "19:00", "Mamka"})
     EXPECT_TRUE(shows(text)) << text;
@@ -70,7 +71,7 @@ TEST_F(DaemonsTogether, AWaitPastMidnightBringsTheNextDay) {
 TEST_F(DaemonsTogether, DaemonLinesSurviveTheIdleScreensRepaintOfTheSameMessage) {
   built_in_drives();
   boot();
-  ASSERT_TRUE(phone().start("Orbix", nullptr));
+  ASSERT_TRUE(PhoneTest::start("Orbix"));
   // The daemon lies beneath the idle screen (the queue bottom first): a message reaches the idle
   // screen before it.
   std::vector<CSM_RAM*> queue = phone().tasks().csms();
@@ -95,7 +96,7 @@ TEST_F(DaemonsTogether, TheLockHidesWhatShowInSays) {
   start_all();
   post();
   EXPECT_TRUE(shows("Porada týmu"));
-  phone().state().keypad_locked = true;
+  phone().state().modes.locked = true;
   post();
   EXPECT_FALSE(shows("Porada týmu"));  // Orbix: "Show In" Unlock
   EXPECT_TRUE(shows("-Zaplatit nájem   *Vít"));  // Feastly: "All"
@@ -105,7 +106,7 @@ TEST_F(DaemonsTogether, SwitchingOffLeavesNothingBehind) {
   built_in_drives();
   start_all();
   post();
-  sim::switch_off(phone());
+  controls().switch_off();
   Rows ends = phone().log().with("END");
   std::sort(ends.begin(), ends.end());
   // Notelet never unloads: it stays until the phone's power is gone.

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "family_fixture.h"
-#include "idle.h"
+#include "screens/idle_screen.h"
 #include "screen/screen.h"
-#include "tasks.h"
+#include "tasks/tasks.h"
 
 namespace {
 
@@ -20,14 +20,14 @@ TEST_P(OrganizerFamilies, TheThreeDrawOnTheIdleScreenAndTheDaemonsLeaveNothingBe
   std::filesystem::copy(DRIVES_DIR, drives_,
                         std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
   boot_family();
-  for (const char* name : {"Orbix", "Feastly", "Notelet"}) ASSERT_TRUE(phone().start(name, nullptr)) << name;
+  for (const char* name : {"Orbix", "Feastly", "Notelet"}) ASSERT_TRUE(start(name)) << name;
   phone().tasks().post(MMI_CEPID, 0x7FFF, 0, nullptr, nullptr);
   phone().run_until_idle();
   std::vector<std::string> texts = phone().screen().visible_texts();
   for (const char* text : {"Lunch with team", "-Zaplatit nájem   *Vít", "Porada týmu", "Pay rent by 2 pm"})
     EXPECT_NE(std::find(texts.begin(), texts.end(), text), texts.end()) << text;
   expect_family_screen("organizer_on_idle");
-  sim::switch_off(phone());
+  controls().switch_off();
   EXPECT_TRUE(ended("Orbix"));
   EXPECT_TRUE(ended("Feastly"));
 }

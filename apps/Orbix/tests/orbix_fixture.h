@@ -16,7 +16,7 @@
 #include "phonerecords.h"
 #include "screen/screen.h"
 #include "state/phone_state.h"
-#include "tasks.h"
+#include "tasks/tasks.h"
 
 inline const char kOrbixFile[] = "4:\\ZBin\\etc\\Orbix.bcfg";
 inline const char kOrganizer[] = "0:\\System\\apo\\app";
@@ -49,7 +49,7 @@ class OrbixFixture : public phonetest::PhoneTest {
   void start(const std::string& clock, sim::PhoneOptions options = {}) {
     options.clock = clock;
     boot(options);
-    ASSERT_TRUE(phone().start("Orbix", nullptr));
+    ASSERT_TRUE(PhoneTest::start("Orbix"));
   }
   void post(int msg = 0x7FFF) {
     phone().tasks().post(MMI_CEPID, msg, 0, nullptr, nullptr);

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "idle.h"
+#include "screens/idle_screen.h"
 #include "orbix_fixture.h"
-#include "state/reconfig.h"
+#include "controls/reconfig.h"
 #include "text/wide.h"
 
 // The defaults as the program carries them (the fixture writes them as the settings file).
@@ -185,7 +185,7 @@ TEST_F(OrbixTest, ShowInFollowsTheKeypadLock) {
     start("2009-06-15 08:00:00");
     post();
     EXPECT_EQ(!drawn().empty(), c.unlocked);
-    phone().state().keypad_locked = true;
+    phone().state().modes.locked = true;
     post();
     EXPECT_EQ(!drawn().empty(), c.locked);
   }
@@ -218,29 +218,29 @@ TEST_F(OrbixTest, ScrollsInStepsOf135TicksAndPausesAtTheEnd) {
   settings({{"Scrolling", "on"}});
   start("2009-06-15 08:00:00");
   sim::Timers& timers = phone().timers();
-  auto next_in = [&] { return *timers.next_due() - timers.now(); };
+  auto next_in = [&] { return *timers.next_program_due() - timers.now(); };
   EXPECT_EQ(next_in(), 216u);
   // The limit: text and time columns, space and position beyond the screen's width.
   auto width = [&](const std::u16string& s) { return phone().screen().text_width(s, 7) + 1; };
   int W = width(std::u16string(text.begin(), text.end())), T = width(u"10:00");
   int limit = W + T + 2 + 0 - 132;
   ASSERT_GT(limit, 2);
-  phone().wait(216);
+  controls().wait(216);
   post();
   std::vector<uint16_t> first;
   for (int x = 0; x < 132; ++x) first.push_back(phone().screen().pixel(x, 124 - font_height() / 2));
   for (int step = 1; step < limit; ++step) {
     ASSERT_EQ(next_in(), 135u) << step;
-    phone().wait(135);
+    controls().wait(135);
   }
   post();
   std::vector<uint16_t> last;
   for (int x = 0; x < 132; ++x) last.push_back(phone().screen().pixel(x, 124 - font_height() / 2));
   EXPECT_NE(first, last);  // the text has moved
   EXPECT_EQ(next_in(), 135u);
-  phone().wait(135);  // the offset has reached the limit: back to the start after a pause
+  controls().wait(135);  // the offset has reached the limit: back to the start after a pause
   EXPECT_EQ(next_in(), 1080u);
-  phone().wait(1080);
+  controls().wait(1080);
   EXPECT_EQ(next_in(), 135u);
 }
 
@@ -251,18 +251,18 @@ TEST_F(OrbixTest, ReloadsOnItsPeriodAndOnReconfiguration) {
   post();
   EXPECT_EQ(drawn(), (Rows{"16/6", "A"}));
   organizer("class=meet | text=B | start=2009-06-16 08:00\n");
-  phone().wait(12960);
+  controls().wait(12960);
   post();
   EXPECT_EQ(drawn(), (Rows{"16/6", "A"}));
-  phone().wait(12960);
+  controls().wait(12960);
   post();
   EXPECT_EQ(drawn(), (Rows{"16/6", "B"}));
 
   organizer("class=meet | text=C | start=2009-06-16 07:00\n");
   set("Show App type", "on");
-  ASSERT_TRUE(sim::send_reconfig(phone(), "4:\\ZBIN\\ETC\\ORBIX.BCFG"));
+  ASSERT_TRUE(controls().reconfig("4:\\ZBIN\\ETC\\ORBIX.BCFG"));
   EXPECT_EQ(phone().log().with("MSG").back(), "MSG 1 Orbix config updated!");
-  phone().wait(432);
+  controls().wait(432);
   post();
   EXPECT_EQ(drawn(), (Rows{"16/6", "C"}));
 }
@@ -298,14 +298,14 @@ TEST_F(OrbixTest, SwitchingOffLeavesNothingBehind) {
   organizer("class=meet | text=A | start=2009-06-16 09:00\n");
   settings({{"Scrolling", "on"}});
   start("2009-06-15 08:00:00");
-  phone().wait(1000);
-  sim::switch_off(phone());
+  controls().wait(1000);
+  controls().switch_off();
   EXPECT_EQ(phone().log().with("END"), (Rows{"END Orbix"}));
 }
 
 TEST_F(OrbixTest, WritesItsWholeSettingsBlockWhenThereIsNone) {
   boot();
-  ASSERT_TRUE(phone().start("Orbix", nullptr));
+  ASSERT_TRUE(PhoneTest::start("Orbix"));
   std::string bytes = read_file("4:\\ZBin\\etc\\Orbix.bcfg");
   std::string error;
   auto records = bcfg::parse(bytes, error);

@@ -4,10 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "idle.h"
+#include "screens/idle_screen.h"
 #include "pastelle_fixture.h"
-#include "state/reconfig.h"
-#include "tasks.h"
+#include "tasks/tasks.h"
 
 namespace {
 
@@ -23,7 +22,7 @@ TEST_P(HooksTogether, BothDrawAndTheLastHookedDrawsLast) {
   boot_family();
   start("Trickle");
   start("Pastelle");
-  phone().wait(1000);
+  controls().wait(1000);
   Rows rows = texts();
   std::sort(rows.begin(), rows.end());
   EXPECT_EQ(rows, (Rows{"0 b", "0 b", "0.00 hrn", "0.00 hrn", "12:00", "Buy milk"}));
@@ -35,9 +34,9 @@ TEST_F(HooksTogether, ReconfigurationReachesTheHooksFurtherDown) {
   paste("4:\\Notes", "new folder");
   start("Pastelle");
   start("Trickle");  // Trickle's handler now comes first; it reloads on every such message
-  phone().wait(kFirstPeriod);
+  controls().wait(kFirstPeriod);
   set(kPastelleFile, "Dir of \"paste.tmo\"", "4:\\Notes");
-  ASSERT_TRUE(sim::send_reconfig(phone(), kPastelleFile));
+  ASSERT_TRUE(controls().reconfig(kPastelleFile));
   Rows rows = texts();
   EXPECT_NE(std::find(rows.begin(), rows.end(), "new folder"), rows.end());
 }
@@ -46,8 +45,8 @@ TEST_P(HooksTogether, SwitchingOffClosesTheIdleScreenBeforeEachImageIsReleased) 
   boot_family();
   start("Trickle");
   start("Pastelle");
-  phone().wait(1000);
-  sim::switch_off(phone());
+  controls().wait(1000);
+  controls().switch_off();
   const Rows& log = phone().log().lines();
   auto closed = std::find(log.begin(), log.end(), "IDLE closed");
   auto trickle = std::find(log.begin(), log.end(), "END Trickle");

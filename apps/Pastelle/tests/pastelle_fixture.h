@@ -24,7 +24,7 @@ class PastelleFixture : public phonetest::FamilyTest {
   }
   void start(const std::string& program) {
     if (!phone_) boot();
-    ASSERT_TRUE(phone().start(program, nullptr));
+    ASSERT_TRUE(PhoneTest::start(program));
   }
   // paste.tmo in `folder`: a wide string's body, whose length word may say anything.
   void paste_raw(const std::string& folder, uint16_t length, const std::u16string& text) {

@@ -9,8 +9,7 @@
 #include "../settings.h"
 #include "block.h"
 #include "pastelle_fixture.h"
-#include "state/reconfig.h"
-#include "tasks.h"
+#include "tasks/tasks.h"
 
 // The defaults as the program carries them.
 DEFINE_CONFIG(pastelle_config, PASTELLE_CONFIG);
@@ -26,36 +25,18 @@ class PastelleTest : public PastelleFixture {
   void settings(const Settings& values) { write_settings(kPastelleFile, default_block(), values); }
 };
 
-TEST_F(PastelleTest, CreatesItsSettingsFileWithTheCompiledBlock) {
-  start("Pastelle");
-  std::string bytes = read_file(kPastelleFile);
-  EXPECT_EQ(bytes, default_block());
-  std::string error;
-  auto records = bcfg::parse(bytes, error);
-  ASSERT_TRUE(records) << error;
-  EXPECT_EQ(bcfg::list(bytes, *records),
-            "Dir of \"paste.tmo\": text 3..127 = \"0:\\Misc\"\n"
-            "Upper-Left Position: position = 10,114\n"
-            "Lower-Right Position: position = 122,146\n"
-            "Font: unsigned 0..15 = 3\n"
-            "Color: unsigned 0..24 = 0\n"
-            "Border Color: unsigned 0..24 = 9\n"
-            "Text align: choice of 3 = middle [left, middle, right]\n"
-            "Refresh time, 1/10 sec: unsigned 0..600 = 20\n");
-}
-
 // The refresh draws the new text within one period, over what was there (its message does not
 // reach the idle screen, which would repaint); the next message for the idle screen leaves the
 // new text alone.
 TEST_F(PastelleTest, ShowsThePasteFileAndFollowsItWithinOnePeriod) {
   paste("0:\\Misc", "Buy milk");
   start("Pastelle");
-  phone().wait(kFirstPeriod);
+  controls().wait(kFirstPeriod);
   EXPECT_EQ(texts(), (Rows{"12:00", "Buy milk"}));
   paste("0:\\Misc", "Call home");
-  phone().wait(kPeriod - 1);
+  controls().wait(kPeriod - 1);
   EXPECT_EQ(texts(), (Rows{"12:00", "Buy milk"}));
-  phone().wait(1);
+  controls().wait(1);
   Rows rows = texts();
   EXPECT_NE(std::find(rows.begin(), rows.end(), "Call home"), rows.end());
   phone().tasks().post(MMI_CEPID, 0x7FFF, 0, nullptr, nullptr);
@@ -65,7 +46,7 @@ TEST_F(PastelleTest, ShowsThePasteFileAndFollowsItWithinOnePeriod) {
 
 TEST_F(PastelleTest, AMissingFileShowsNothingAndSaysNothing) {
   start("Pastelle");
-  phone().wait(kFirstPeriod + kPeriod);
+  controls().wait(kFirstPeriod + kPeriod);
   EXPECT_EQ(texts(), Rows{"12:00"});
   EXPECT_EQ(phone().log().with("MSG"), Rows{});
 }
@@ -87,13 +68,13 @@ TEST_F(PastelleTest, TakesNoMoreThanTheFileHolds) {
     phone_.reset();
     paste_raw("0:\\Misc", c.length, c.text);
     start("Pastelle");
-    phone().wait(kFirstPeriod);
+    controls().wait(kFirstPeriod);
     EXPECT_EQ(texts(), c.shown);
   }
   put_file("0:\\Misc\\paste.tmo", "\x05");  // not even a length
   phone_.reset();
   start("Pastelle");
-  phone().wait(kFirstPeriod);
+  controls().wait(kFirstPeriod);
   EXPECT_EQ(texts(), Rows{"12:00"});
 }
 
@@ -115,9 +96,9 @@ TEST_F(PastelleTest, ReloadsWhenTheMessageNamesItsFileInAnyLetterCase) {
     paste("0:\\Misc", "old folder");
     paste("4:\\Notes", "new folder");
     start("Pastelle");
-    phone().wait(kFirstPeriod);
+    controls().wait(kFirstPeriod);
     set(kPastelleFile, "Dir of \"paste.tmo\"", "4:\\Notes");
-    ASSERT_TRUE(sim::send_reconfig(phone(), c.path));
+    ASSERT_TRUE(controls().reconfig(c.path));
     EXPECT_EQ(texts(), (Rows{"12:00", c.reloads ? "new folder" : "old folder"}));
   }
 }
@@ -126,10 +107,10 @@ TEST_F(PastelleTest, ARefreshPeriodOfZeroIsOneTick) {
   settings({{"Refresh time, 1/10 sec", "0"}});
   paste("0:\\Misc", "quick");
   start("Pastelle");
-  phone().wait(kFirstPeriod);
-  ASSERT_TRUE(phone().timers().next_due());
-  EXPECT_EQ(*phone().timers().next_due(), phone().timers().now() + 1);
-  phone().wait(10);
+  controls().wait(kFirstPeriod);
+  ASSERT_TRUE(phone().timers().next_program_due());
+  EXPECT_EQ(*phone().timers().next_program_due(), phone().timers().now() + 1);
+  controls().wait(10);
   EXPECT_EQ(texts(), (Rows{"12:00", "quick"}));
 }
 

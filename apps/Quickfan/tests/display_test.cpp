@@ -90,8 +90,8 @@ TEST_F(DisplayTest, GeometryFromTheDefaults) {
 
   // A submenu of four rows over btm, two item and the top picture: the bottom row on Y0 minus
   // btm's height (141), the top picture's bottom on the second row's top (109).
-  phone().key('3');
-  phone().wait(1);
+  controls().key('3');
+  controls().wait(1);
   struct Row {
     int y;
     uint16_t colour;
@@ -118,13 +118,13 @@ TEST_F(DisplayTest, HighlightMovesRepaintThePictureAndTheHighlight) {
   open();
   EXPECT_EQ(texts().size(), 9u);  // nine labels over the picture of the idle screen
   uint64_t before = phone().screen().pixels_written();
-  phone().key(DOWN_BUTTON);
+  controls().key(DOWN_BUTTON);
   uint64_t fast = phone().screen().pixels_written() - before;
   EXPECT_EQ(texts(), Rows{"2.Tools"});
   std::vector<uint16_t> moved = phone().screen().pixels();
 
   // Closed and opened again: a full draw, the highlight still on Tools.
-  phone().key(RED_BUTTON);
+  controls().key(RED_BUTTON);
   before = phone().screen().pixels_written();
   open();
   uint64_t full = phone().screen().pixels_written() - before;
@@ -145,8 +145,8 @@ TEST_P(DisplayTest, DefaultMenu) {
   start();
   open();
   expect_family_screen("top_menu");
-  phone().key(DOWN_BUTTON);
-  phone().wait(1);
+  controls().key(DOWN_BUTTON);
+  controls().wait(1);
   Rows shown = texts();
   if (family() == sim::Family::sgold) {
     EXPECT_EQ(shown, Rows{"2.Tools"});
@@ -154,12 +154,12 @@ TEST_P(DisplayTest, DefaultMenu) {
     EXPECT_EQ(shown.size(), 10u);  // nine labels and the clock
     EXPECT_NE(std::find(shown.begin(), shown.end(), "12:00"), shown.end());
   }
-  phone().key(ENTER_BUTTON);
-  phone().wait(1);
+  controls().key(ENTER_BUTTON);
+  controls().wait(1);
   // On the larger screen the submenu lies over what is left of the top menu.
   expect_family_screen("tools_menu");
   if (family() == sim::Family::sgold) EXPECT_EQ(selected(), Rows{"1.Calculator"});
-  phone().key('*');
+  controls().key('*');
   EXPECT_TRUE(ended("Quickfan"));
 }
 
@@ -167,12 +167,12 @@ PHONE_FAMILIES(DisplayTest);
 
 TEST_F(DisplayTest, FallbackMenuGolden) {
   start();
-  phone().wait(2 * 216);  // the loader's message goes
+  controls().wait(2 * 216);  // the loader's message goes
   open();
   expect_screen("fallback_menu");
   EXPECT_EQ(texts(), (Rows{"ошибка во ", "время заг-", "рузки Quickfan."}));
   // A plain label closes the menu.
-  phone().key('1');
+  controls().key('1');
   EXPECT_FALSE(menu_open());
 }
 
@@ -184,10 +184,10 @@ TEST_F(DisplayTest, OpeningWithMemoryShort) {
   for (int ok = 0; ok < 8; ++ok) {
     phone().heap().fail_after(ok);
     open();
-    phone().key(DOWN_BUTTON);
-    phone().wait(1);
+    controls().key(DOWN_BUTTON);
+    controls().wait(1);
     phone().heap().clear_failures();
-    if (menu_open()) phone().key(RED_BUTTON);
+    if (menu_open()) controls().key(RED_BUTTON);
     EXPECT_FALSE(menu_open()) << ok;
     EXPECT_EQ(phone().faults(), Rows{}) << ok;
   }

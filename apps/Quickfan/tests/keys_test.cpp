@@ -26,20 +26,19 @@ class KeysTest : public QuickfanTest {
   // Closes the menu, opens it again and unloads with the kill key: the next start has fresh
   // cursors.
   void unload() {
-    for (int i = 0; i < 3 && menu_open(); ++i) phone().key(LEFT_BUTTON);
+    for (int i = 0; i < 3 && menu_open(); ++i) controls().key(LEFT_BUTTON);
     ASSERT_FALSE(menu_open());
     open();
-    phone().key('*');
-    Rows lines = phone().log().lines();
-    ASSERT_EQ(lines.back(), "END Quickfan");
+    controls().key('*');
+    ASSERT_EQ(phone().log().with("END").size(), phone().log().with("START").size()) << "the program ended";
   }
 
   void press(const std::vector<int>& keys) {
     for (size_t i = 0; i < keys.size(); ++i) {
       if (keys[i] == L)
-        phone().longpress(keys[++i]);
+        controls().longpress(keys[++i]);
       else
-        phone().key(keys[i]);
+        controls().key(keys[i]);
     }
   }
 };
@@ -110,15 +109,15 @@ TEST_F(KeysTest, ReloadAndKillComeFirst) {
   menu_files(kMenus);
   start();
   open();
-  phone().key('1');
+  controls().key('1');
   messages();
-  phone().key(DOWN_BUTTON);
+  controls().key(DOWN_BUTTON);
   EXPECT_FALSE(menu_open());
   EXPECT_EQ(messages().size(), 1u);  // reloaded
   open();
   EXPECT_EQ(selected(), Rows{"1.A"});  // a new tree: the cursors start again
-  phone().key(UP_BUTTON);
-  EXPECT_EQ(phone().log().lines().back(), "END Quickfan");
+  controls().key(UP_BUTTON);
+  EXPECT_EQ(phone().log().with("END"), Rows{"END Quickfan"});
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "input.h"
+#include "input/input.h"
 #include "quickfan_fixture.h"
 
 namespace quickfan {
@@ -45,13 +45,13 @@ class KeySendTest : public QuickfanTest {
     open();
     phone().input().add_hook(Recorder, false);
     uint64_t t0 = phone().timers().now();
-    phone().key('1');
+    controls().key('1');
     recorded.clear();
     return t0;
   }
   // Key messages from the sequence, relative to the click.
   Events played(uint64_t t0, uint64_t until) {
-    phone().wait(until - (phone().timers().now() - t0));
+    controls().wait(until - (phone().timers().now() - t0));
     Events out;
     for (KeyEvent e : recorded) out.push_back({e.tick - t0, e.msg, e.key});
     return out;
@@ -84,7 +84,7 @@ TEST_F(KeySendTest, Schedules) {
     EXPECT_EQ(played(t0, 1000), c.keys) << c.sequence;
     phone().input().remove_hook(Recorder);
     open();
-    phone().key('*');
+    controls().key('*');
   }
 }
 
@@ -102,7 +102,7 @@ TEST_F(KeySendTest, ReloadWhileWaiting) {
   uint64_t t0 = click("P*#");
   menu_files({{"mnu\\main.mnu", "Other||KEYSEND|~1"}});
   open();
-  phone().key(GREEN_BUTTON);
+  controls().key(GREEN_BUTTON);
   EXPECT_FALSE(menu_open());
   Events keys = played(t0, 1000);
   ASSERT_GE(keys.size(), 4u);
@@ -114,10 +114,10 @@ TEST_F(KeySendTest, ReloadWhileWaiting) {
 TEST_F(KeySendTest, KillWhileWaiting) {
   for (uint64_t wait : {10, 150, 200}) {
     uint64_t t0 = click("P*#");
-    phone().wait(wait);
+    controls().wait(wait);
     open();
-    phone().key('*');
-    EXPECT_EQ(phone().log().lines().back(), "END Quickfan") << wait;
+    controls().key('*');
+    EXPECT_EQ(phone().log().with("END").size(), phone().log().with("START").size()) << "the program ended " << wait;
     recorded.clear();
     EXPECT_EQ(played(t0, 1000), Events{}) << wait;
     phone().input().remove_hook(Recorder);

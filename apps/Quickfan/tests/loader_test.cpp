@@ -39,7 +39,7 @@ class LoaderTest : public QuickfanTest {
     remove_menu_folder();
     menu_files(files);
     messages();
-    LoaderProbe probe(phone());
+    LoaderProbe probe(controls());
     EXPECT_EQ(probe.load(), 0);
     Rows rows = describe_menu(probe.root());
     if (shown) *shown = messages();
@@ -227,7 +227,7 @@ TEST_F(LoaderTest, ThemeImagesFromTheAppearanceSettings) {
   coords({{"Item top image", "#1A2"}, {"Item image", ""}, {"Item bottom image", "4:\\btm.gpf"}});
   put_file("4:\\btm.gpf", gpf(100, 20));
   menu_files({{kMain, "A||ROOTMENU|x"}, {"data\\images\\bg.gpf", gpf(120, 150)}, {"data\\images\\mcursor.gpf", gpf(124, 16)}});
-  LoaderProbe probe(phone());
+  LoaderProbe probe(controls());
   ASSERT_EQ(probe.load(), 0);
   std::vector<int> theme = probe.theme();
   std::vector<std::string> images;
@@ -245,14 +245,14 @@ TEST_F(LoaderTest, CursorImagesOnlyWithTheCursor) {
   settings({{"Enable cursor", "No"}});
   boot();
   menu_files({{kMain, "A||ROOTMENU|x"}, {"data\\images\\mcursor.gpf", gpf(124, 16)}});
-  LoaderProbe probe(phone());
+  LoaderProbe probe(controls());
   ASSERT_EQ(probe.load(), 0);
   EXPECT_EQ(probe.theme()[5], 0);
 }
 
 TEST_F(LoaderTest, HexadecimalReading) {
   boot();
-  LoaderProbe probe(phone());
+  LoaderProbe probe(controls());
   struct Case {
     const char* text;
     unsigned value;

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "input.h"
+#include "input/input.h"
 #include "quickfan_fixture.h"
 #include "text/codepage.h"
 
@@ -75,19 +75,19 @@ TEST_F(MessagesTest, StartAndReload) {
 
   start();
   open();
-  phone().key(GREEN_BUTTON);
+  controls().key(GREEN_BUTTON);
   EXPECT_EQ(shown(), expected("reloaded"));
   open();
   phone().heap().fail_after(0);
-  phone().key(GREEN_BUTTON);
+  controls().key(GREEN_BUTTON);
   phone().heap().clear_failures();
   EXPECT_EQ(shown(), expected("reload_failed"));
-  phone().wait(2 * 216);  // the message goes
+  controls().wait(2 * 216);  // the message goes
   open();
   Rows screen = texts();
   ASSERT_EQ(screen.size(), 1u);
   EXPECT_EQ(hex(sim::cp1251_from_utf8(screen[0])), expected("no_menu"));
-  phone().key('*');
+  controls().key('*');
 }
 
 // A hook mode outside 0 and 1 (a settings file cannot give one: the frame keeps a choice in its
@@ -95,7 +95,7 @@ TEST_F(MessagesTest, StartAndReload) {
 TEST_F(MessagesTest, HookModeOutOfRange) {
   default_menu();
   boot();
-  LoaderProbe probe(phone());
+  LoaderProbe probe(controls());
   ASSERT_EQ(probe.load(), 0);
   EXPECT_EQ(probe.start_key_hook(2), 0);
   EXPECT_EQ(shown(), expected("hook_failed"));
@@ -105,7 +105,7 @@ TEST_F(MessagesTest, HookModeOutOfRange) {
 TEST_F(MessagesTest, FallbackMenuAndEmptyFile) {
   boot();
   menu_files({{"mnu\\main.mnu", ""}});
-  LoaderProbe probe(phone());
+  LoaderProbe probe(controls());
   ASSERT_EQ(probe.load(), 0);
   EXPECT_EQ(shown(), expected("empty_file"));
   const MENU* menu = probe.root();

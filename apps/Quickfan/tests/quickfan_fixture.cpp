@@ -9,7 +9,7 @@
 #include "../settings.h"
 #include "block.h"
 #include "screen/screen.h"
-#include "tasks.h"
+#include "tasks/tasks.h"
 #include "text/codepage.h"
 
 // The defaults as the program carries them.
@@ -155,12 +155,12 @@ void QuickfanTest::default_menu() {
 
 void QuickfanTest::start(sim::PhoneOptions options) {
   if (!phone_) boot(options);
-  ASSERT_TRUE(phone().start("Quickfan", nullptr));
+  ASSERT_TRUE(PhoneTest::start("Quickfan"));
 }
 
 void QuickfanTest::open() {
-  phone().key(RED_BUTTON);
-  phone().wait(1);
+  controls().key(RED_BUTTON);
+  controls().wait(1);
 }
 
 bool QuickfanTest::menu_open() {
@@ -172,14 +172,14 @@ bool QuickfanTest::menu_open() {
 Rows QuickfanTest::texts() { return phone().screen().visible_texts(); }
 
 Rows QuickfanTest::selected() {
-  phone().wait(1);
-  if (menu_open()) phone().key('0');
+  controls().wait(1);
+  if (menu_open()) controls().key('0');
   return texts();
 }
 
-LoaderProbe::LoaderProbe(sim::Phone& phone) : phone_(phone) {
-  if (!phone.start("QuickfanProbe", nullptr)) throw std::runtime_error("QuickfanProbe does not start");
-  for (const auto& image : phone.loader().images())
+LoaderProbe::LoaderProbe(sim::Controls& controls) : phone_(controls.phone()) {
+  if (!controls.start("QuickfanProbe")) throw std::runtime_error("QuickfanProbe does not start");
+  for (const auto& image : phone_.loader().images())
     if (image->name == "QuickfanProbe" && !image->released) image_ = image.get();
   if (!image_) throw std::runtime_error("QuickfanProbe is not loaded");
 }

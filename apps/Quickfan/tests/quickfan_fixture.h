@@ -62,7 +62,7 @@ class QuickfanTest : public phonetest::FamilyTest {
 // The loader alone, in the QuickfanProbe program.
 class LoaderProbe {
  public:
-  explicit LoaderProbe(sim::Phone& phone);
+  explicit LoaderProbe(sim::Controls& controls);
   ~LoaderProbe();
   int load();
   const MENU* root();

@@ -24,7 +24,7 @@ TEST_F(QuickfanTest, ThemeFilesHoldThePixelsPILReadsFromTheDrawings) {
 
   default_menu();
   boot();
-  pictures::ImageProbe probe(phone());
+  pictures::ImageProbe probe(controls());
   for (const std::string& png : files) {
     std::string name = fs::path(png).stem().string();
     const pictures::Decoded& d = decoded.at(png);

@@ -95,7 +95,7 @@ TEST_F(SonettaParams, AFailedSaveKeepsTheOldFile) {
     else
       phone().files().set_free_space(0, 10);
     keys("XXX");  // playlist, main menu, player: the program ends and saves
-    EXPECT_EQ(phone().log().lines().back(), "END Sonetta");
+    EXPECT_EQ(phone().log().with("END").size(), phone().log().with("START").size()) << "the program ended";
     EXPECT_EQ(read_file(kParams), old) << failure;
     EXPECT_EQ(folder("0:\\ZBin\\Sonetta"), (Texts{"Skins", "Sonetta.dat"})) << failure;
   }

@@ -91,13 +91,13 @@ TEST_F(SonettaPlayback, DuringACallNothingIsHeardButTheCountRuns) {
   put_tune("4:\\b.wav", 2000);
   playlist({"4:\\a.wav", "4:\\b.wav"});
   start();
-  phone().state().calling = true;
+  phone().state().modes.calling = true;
   keys("L");
   EXPECT_EQ(counter(), "0:01/0:02");
   seconds(2);
   EXPECT_EQ(place(), "Play: 2/2");
   EXPECT_EQ(played(), Texts{});
-  phone().state().calling = false;
+  phone().state().modes.calling = false;
   seconds(3);
   EXPECT_EQ(played(), Texts{"4:\\a.wav"});
 }
@@ -110,7 +110,7 @@ TEST_F(SonettaPlayback, PauseHoldsTheCountAndResumeGoesOn) {
   seconds(9);
   EXPECT_EQ(counter(), "0:10/0:59");
   keys("C");
-  phone().wait(30 * 216);
+  controls().wait(30 * 216);
   EXPECT_EQ(counter(), "0:10/0:59");
   keys("C");
   EXPECT_EQ(counter(), "0:11/0:59");
@@ -202,9 +202,9 @@ TEST_F(SonettaPlayback, WithoutMemoryItDoesNotStart) {
   sim::PhoneOptions options;
   options.heap = 48 * 1024;
   boot(options);
-  ASSERT_TRUE(phone().start("Sonetta", nullptr));
+  ASSERT_TRUE(PhoneTest::start("Sonetta"));
   EXPECT_EQ(phone().log().with("MSG"), Texts{"MSG 1 Not enough memory!"});
-  EXPECT_EQ(phone().log().lines().back(), "END Sonetta");
+  EXPECT_EQ(phone().log().with("END"), Texts{"END Sonetta"});
 }
 
 // The red key stops the sound and ends the program, leaving nothing behind.
@@ -214,7 +214,7 @@ TEST_F(SonettaPlayback, TheRedKeyEnds) {
   start();
   keys("LX");
   EXPECT_EQ(sound_lines().back(), "SOUND stop 1");
-  EXPECT_EQ(phone().log().lines().back(), "END Sonetta");
+  EXPECT_EQ(phone().log().with("END"), std::vector<std::string>{"END Sonetta"});
   EXPECT_EQ(csm_name(), "");
 }
 
@@ -226,9 +226,9 @@ TEST_F(SonettaPlayback, TheRecordingHoldsThePlayedFileUnchanged) {
   start();
   std::string out = host_path("0:\\heard.wav");
   ASSERT_TRUE(phone().sound().record_to(out));
-  phone().wait(100);
+  controls().wait(100);
   keys("L");
-  phone().wait(218);  // the sound ends after 216 ticks, the player's count after 221
+  controls().wait(218);  // the sound ends after 216 ticks, the player's count after 221
   keys("X");
   phone_.reset();
   auto info = wavtest::python_wave_info({out});

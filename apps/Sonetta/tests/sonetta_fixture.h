@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "family.h"
+#include "family/family.h"
 #include "files/files.h"
 #include "phone_fixture.h"
 #include "screen/screen.h"
 #include "state/phone_state.h"
-#include "tasks.h"
+#include "tasks/tasks.h"
 #include "wav_files.h"
 
 namespace sonettatest {
@@ -63,12 +63,12 @@ class SonettaTest : public phonetest::PhoneTest {
     options.width = sim::family_screen(family).width;
     options.height = sim::family_screen(family).height;
     boot(options);
-    ASSERT_TRUE(phone().start("Sonetta", nullptr));
+    ASSERT_TRUE(PhoneTest::start("Sonetta"));
   }
 
   // Keys by legend: L, R soft keys, C centre, U, D up and down, <, > left and right, X red.
   void keys(const std::string& legend) {
-    for (char c : legend) phone().key(key_of(c));
+    for (char c : legend) controls().key(key_of(c));
   }
   static int key_of(char c) {
     switch (c) {
@@ -84,7 +84,7 @@ class SonettaTest : public phonetest::PhoneTest {
     ADD_FAILURE() << "no key " << c;
     return 0;
   }
-  void seconds(int n) { phone().wait(kCounterTick * uint64_t(n)); }
+  void seconds(int n) { controls().wait(kCounterTick * uint64_t(n)); }
 
   Texts texts() { return phone().screen().visible_texts(); }
   bool shows(const std::string& text) {

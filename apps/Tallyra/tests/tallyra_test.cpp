@@ -9,7 +9,7 @@
 
 #include "family_fixture.h"
 #include "screen/screen.h"
-#include "tasks.h"
+#include "tasks/tasks.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ class TallyraTest : public phonetest::FamilyTest {
     boot();
     run();
   }
-  void run() { ASSERT_TRUE(phone().start("Tallyra", nullptr)); }
+  void run() { ASSERT_TRUE(PhoneTest::start("Tallyra")); }
 
   // Keys by the character on their legend: digits, "." point, "+ - * /" the joystick, "=" the
   // centre key, "^" power, "e" exponent, "d" delete, "n" change sign, "#" next page;
@@ -41,11 +41,11 @@ class TallyraTest : public phonetest::FamilyTest {
     for (size_t i = 0; i < keys.size(); ++i) {
       char c = keys[i];
       if (c == 'F')
-        phone().longpress(keys[++i]);
+        controls().longpress(keys[++i]);
       else if (c == 'C')
-        phone().longpress(LEFT_SOFT);
+        controls().longpress(LEFT_SOFT);
       else
-        phone().key(key_of(c));
+        controls().key(key_of(c));
     }
   }
 
@@ -85,7 +85,7 @@ class TallyraTest : public phonetest::FamilyTest {
   }
 
   void close() {
-    phone().longpress(RIGHT_SOFT);
+    controls().longpress(RIGHT_SOFT);
     EXPECT_FALSE(running());
   }
 };

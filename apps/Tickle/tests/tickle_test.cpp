@@ -14,12 +14,12 @@ const int kFrame = 20;  // ticks between frames
 class TickleTest : public phonetest::FamilyTest {
  protected:
   // The phone's clock starts at 12:00:00, second 0.
-  void start() { ASSERT_TRUE(phone().start("Tickle", nullptr)); }
+  void start() { ASSERT_TRUE(PhoneTest::start("Tickle")); }
 
   // Top-left corner of the text's ink (palette colour 4) in the next frame. The text keeps its
   // width and its first glyph, so the ink stands at a fixed offset from the text's box.
   std::pair<int, int> next_frame() {
-    phone().wait(kFrame);
+    controls().wait(kFrame);
     uint16_t green = sim::rgb565(0, 255, 0);
     sim::Screen& s = phone().screen();
     int left = INT_MAX, top = INT_MAX;
@@ -64,16 +64,16 @@ TEST_P(TickleTest, RunsUntilTheRightSoftOrTheRedKey) {
   for (int close : {RIGHT_SOFT, RED_BUTTON}) {
     boot_family();
     start();
-    phone().key('5');
-    phone().longpress(RED_BUTTON - 1);
-    phone().key(LEFT_SOFT);
+    controls().key('5');
+    controls().longpress(RED_BUTTON - 1);
+    controls().key(LEFT_SOFT);
     next_frame();
     expect_family_screen("field");
     EXPECT_TRUE(running());
-    phone().wait(kFrame / 2);
-    phone().key(close);
+    controls().wait(kFrame / 2);
+    controls().key(close);
     EXPECT_FALSE(running()) << close;
-    phone().wait(5 * kFrame);
+    controls().wait(5 * kFrame);
   }
 }
 

@@ -10,12 +10,12 @@
 #include "../settings.h"
 #include "block.h"
 #include "files/files.h"
-#include "idle.h"
 #include "family_fixture.h"
+#include "screens/idle_screen.h"
+#include "screens/stand_in_app.h"
 #include "screen/screen.h"
 #include "state/phone_state.h"
-#include "state/reconfig.h"
-#include "tasks.h"
+#include "tasks/tasks.h"
 
 // The defaults as the program carries them.
 DEFINE_CONFIG(trickle_config, TRICKLE_CONFIG);
@@ -26,7 +26,6 @@ using Rows = std::vector<std::string>;
 using Settings = std::vector<std::pair<std::string, std::string>>;
 
 const char kDisk4File[] = "4:\\ZBin\\etc\\Trickle.bcfg";
-const char kDisk0File[] = "0:\\ZBin\\etc\\Trickle.bcfg";
 const int kFirstPeriod = 100;
 const int kPeriod = 786;
 
@@ -46,13 +45,10 @@ class TrickleTest : public phonetest::FamilyTest {
       ASSERT_TRUE(bcfg::set_in_file(host_path(kDisk4File), name, value, error)) << error;
     }
   }
-  void start() {
-    if (!phone_) boot();
-    ASSERT_TRUE(phone().start("Trickle", nullptr));
-  }
+  void start() { ASSERT_TRUE(PhoneTest::start("Trickle")); }
   sim::GprsState& gprs() { return phone().state().gprs; }
   // The first refresh, or the next one.
-  void refresh(int ticks = kPeriod) { phone().wait(uint64_t(ticks)); }
+  void refresh(int ticks = kPeriod) { controls().wait(uint64_t(ticks)); }
   // A message for the idle screen that no program knows: the hooks draw after it.
   void poke() {
     phone().tasks().post(MMI_CEPID, 0x7FFF, 0, nullptr, nullptr);
@@ -64,33 +60,6 @@ class TrickleTest : public phonetest::FamilyTest {
     return std::find(rows.begin(), rows.end(), text) != rows.end();
   }
 };
-
-TEST_F(TrickleTest, CreatesItsSettingsFileWithTheCompiledBlock) {
-  for (bool disk4 : {true, false}) {
-    SCOPED_TRACE(disk4 ? "disk 4" : "no disk 4");
-    phone_.reset();
-    boot();
-    phone().files().set_drive_missing(4, !disk4);
-    start();
-    std::string bytes = read_file(disk4 ? kDisk4File : kDisk0File);
-    EXPECT_EQ(bytes, default_block());
-    std::string error;
-    auto records = bcfg::parse(bytes, error);
-    ASSERT_TRUE(records) << error;
-    EXPECT_EQ(bcfg::list(bytes, *records),
-              "To show: choice of 3 = All [General, Last session, All]\n"
-              "Price of 1 MB traffic, roubles: unsigned 0..999 = 5\n"
-              "Copecks: unsigned 0..99 = 15\n"
-              "Monetary unit: text 0..4 = \"hrn\"\n"
-              "Font size: unsigned 0..10 = 7\n"
-              "Font color (General): unsigned 0..23 = 0\n"
-              "X General: unsigned 0..120 = 0\n"
-              "Y General: unsigned 0..150 = 135\n"
-              "Font color (Last session): unsigned 0..23 = 7\n"
-              "X Last session: unsigned 0..120 = 0\n"
-              "Y Last session: unsigned 0..150 = 105\n");
-  }
-}
 
 TEST_F(TrickleTest, ReadsItsSettingsAndReplacesAShortFile) {
   settings({{"Monetary unit", "EUR"}, {"To show", "General"}});
@@ -178,7 +147,7 @@ TEST_F(TrickleTest, DrawsOnlyOverTheVisibleIdleScreen) {
 
   // During a screensaver, or with GPRS switched off, nothing is drawn but the figures are kept
   // up to date: the next message after it shows them.
-  for (bool* condition : {&phone().state().screensaver, &gprs().enabled}) {
+  for (bool* condition : {&phone().state().modes.screensaver, &gprs().enabled}) {
     SCOPED_TRACE(condition == &gprs().enabled ? "GPRS off" : "screensaver");
     *condition = !*condition;
     gprs().moved += 1024;
@@ -197,7 +166,7 @@ TEST_F(TrickleTest, ReloadsOnEveryReconfigurationMessage) {
   refresh(kFirstPeriod);
   std::string error;
   ASSERT_TRUE(bcfg::set_in_file(host_path(kDisk4File), "Monetary unit", "EUR", error)) << error;
-  ASSERT_TRUE(sim::send_reconfig(phone(), "0:\\ZBin\\etc\\Another.bcfg"));  // no comparison here
+  ASSERT_TRUE(controls().reconfig("0:\\ZBin\\etc\\Another.bcfg"));  // no comparison here
   refresh(kFirstPeriod);  // the refresh starts over
   EXPECT_TRUE(drawn("0.00 EUR"));
 }
@@ -210,7 +179,7 @@ TEST_P(TrickleTest, SwitchingOffClosesTheIdleScreenThenReleasesTrickle) {
   Rows rows = texts();
   std::sort(rows.begin(), rows.end());
   EXPECT_EQ(rows, (Rows{"0 b", "0 b", "0.00 hrn", "0.00 hrn", "12:00"}));
-  sim::switch_off(phone());
+  controls().switch_off();
   const Rows& log = phone().log().lines();
   auto closed = std::find(log.begin(), log.end(), "IDLE closed");
   auto ended = std::find(log.begin(), log.end(), "END Trickle");

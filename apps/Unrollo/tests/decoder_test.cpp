@@ -261,7 +261,7 @@ TEST_F(UnrolloDecoder, MatchesAcrossTheWindowEnd) {
     std::vector<Bytes> contents;
     for (const rarpack::CrossingFixture& f : rarpack::crossing_fixtures()) {
       if (f.ring != ring) continue;
-      SCOPED_TRACE(f.name);
+      SCOPED_TRACE(std::string(f.name) + (ring < 0x400000 ? ", 1 MB window" : ", 4 MB window"));
       Bytes content;
       rarpack::EncoderStats stats;
       Bytes stream = rarpack::pack_crossing(f, content, &stats);
@@ -279,7 +279,7 @@ TEST_F(UnrolloDecoder, MatchesAcrossTheWindowEnd) {
     phone().files().set_total_space(0, 256u << 20);
     extract(archive_of(blocks));
     for (size_t k = 0; k < fixtures.size(); ++k) {
-      SCOPED_TRACE(fixtures[k]->name);
+      SCOPED_TRACE(std::string(fixtures[k]->name) + (ring < 0x400000 ? ", 1 MB window" : ", 4 MB window"));
       std::string got = out(std::to_string(k));
       EXPECT_EQ(got.size(), contents[k].size());
       EXPECT_TRUE(got == text(contents[k])) << "first wrong byte at "

@@ -82,31 +82,31 @@ TEST_F(UnrolloEncoders, EveryMethodAcrossTheWindowEnd) {
     unsigned channels;  // RAR 2.0: 0 for LZ blocks
   };
   const Case cases[] = {{"RAR 2.0 LZ", 20, 0}, {"RAR 2.0, 3 channels", 20, 3}, {"RAR 1.5", 15, 0}};
-  for (uint32_t ring : {0x400000u, 0x100000u}) {
-    Bytes data = across_window_end(ring);
-    std::vector<rarpack::FileBlock> blocks;
-    for (const Case& c : cases) {
-      if (c.channels && ring > 0x100000) continue;  // the multimedia encoder is slow; one window shows it
-      rarpack::Encoder20Options options;
-      options.channels = c.channels;
-      Bytes stream = c.version == 15 ? rarpack::pack15(data.data(), data.size())
-                                     : rarpack::pack20(data.data(), data.size(), options);
-      blocks.push_back(packed(c.method, data, stream));
-      blocks.back().unp_ver = c.version;
-      blocks.back().flags = rarpack::dictionary_flags(c.version == 15 ? 0x10000 : 0x100000);
-    }
-    sim::PhoneOptions options;
-    if (ring < 0x400000) options.heap = 3u << 20;  // the 1 MB window
-    boot(options);
-    extract(archive_of(blocks));
-    for (const rarpack::FileBlock& b : blocks) {
-      SCOPED_TRACE(b.name + (ring < 0x400000 ? ", 1 MB window" : ", 4 MB window"));
-      std::string got = out(b.name);
-      EXPECT_EQ(got.size(), data.size());
-      EXPECT_TRUE(got == text(data));
-    }
-    EXPECT_EQ(phone().log().with("MSG"), std::vector<std::string>{});
+  // The loop and its checks are the RAR 2.9 decoder's, shown at the 4 MB window's end there; the
+  // 1 MB window makes the laps short.
+  const uint32_t ring = 0x100000;
+  Bytes data = across_window_end(ring);
+  std::vector<rarpack::FileBlock> blocks;
+  for (const Case& c : cases) {
+    rarpack::Encoder20Options options;
+    options.channels = c.channels;
+    Bytes stream = c.version == 15 ? rarpack::pack15(data.data(), data.size())
+                                   : rarpack::pack20(data.data(), data.size(), options);
+    blocks.push_back(packed(c.method, data, stream));
+    blocks.back().unp_ver = c.version;
+    blocks.back().flags = rarpack::dictionary_flags(c.version == 15 ? 0x10000 : 0x100000);
   }
+  sim::PhoneOptions options;
+  options.heap = 3u << 20;  // room for the 1 MB window, not for the 4 MB one
+  boot(options);
+  extract(archive_of(blocks));
+  for (const rarpack::FileBlock& b : blocks) {
+    SCOPED_TRACE(b.name);
+    std::string got = out(b.name);
+    EXPECT_EQ(got.size(), data.size());
+    EXPECT_TRUE(got == text(data));
+  }
+  EXPECT_EQ(phone().log().with("MSG"), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -143,7 +143,7 @@ TEST_F(UnrolloReport, AFullDiskEndsTheRun) {
     std::filesystem::remove_all(host_path(kFolder));
     put_file(kArchive, text(archive_of({stored("first.txt", std::string(300000, 'f')), c.big, stored("last.txt", "l")})));
     phone().files().set_free_space(0, 1000000);
-    ASSERT_TRUE(phone().start("Unrollo", kArchive));
+    ASSERT_TRUE(PhoneTest::start("Unrollo", kArchive));
     EXPECT_EQ(messages(), Names{"MSG 1 Disk full! Files written: 1"});
     EXPECT_EQ(listing(kFolder), Names{"first.txt"}) << "the cut file is removed, the walk stops";
   }

@@ -71,7 +71,7 @@ class UnrolloTest : public phonetest::FamilyTest {
   void extract(const Bytes& archive, const std::string& path = kArchive) {
     put_file(path, text(archive));
     if (!phone_) boot();
-    ASSERT_TRUE(phone().start("Unrollo", path.c_str()));
+    ASSERT_TRUE(start("Unrollo", path.c_str()));
   }
   std::string out(const std::string& name) const { return read_file(kFolder + name); }
   bool exists(const std::string& phone_path) const { return std::filesystem::exists(host_path(phone_path)); }

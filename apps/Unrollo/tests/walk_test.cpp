@@ -73,8 +73,8 @@ TEST_F(UnrolloWalk, AnythingButAnOldFormatArchiveLeavesAnEmptyFolder) {
 
 TEST_F(UnrolloWalk, WithoutAnArchiveNothingIsCreated) {
   boot();
-  ASSERT_TRUE(phone().start("Unrollo", nullptr));
-  ASSERT_TRUE(phone().start("Unrollo", "0:\\Misc\\missing.rar"));
+  ASSERT_TRUE(start("Unrollo"));
+  ASSERT_TRUE(start("Unrollo", "0:\\Misc\\missing.rar"));
   EXPECT_EQ(listing("0:\\"), Names{});
 }
 

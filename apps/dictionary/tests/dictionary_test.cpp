@@ -6,11 +6,11 @@
 
 #include <firmware/constants.h>
 
-#include "dialog/input_dialog.h"
 #include "family_fixture.h"
+#include "widgets/input_dialog.h"
 #include "sevenzip_writer.h"
 #include "svc.h"
-#include "tasks.h"
+#include "tasks/tasks.h"
 #include "text/codepage.h"
 #include "text/wide.h"
 
@@ -48,7 +48,7 @@ class Dictionary : public phonetest::FamilyTest {
   void start(const std::string& word_list) {
     put_file(kWordList, word_list);
     if (!phone_) boot();
-    ASSERT_TRUE(phone().start("dictionary", nullptr));
+    ASSERT_TRUE(PhoneTest::start("dictionary"));
   }
 
   bool running() const {
@@ -72,12 +72,12 @@ class Dictionary : public phonetest::FamilyTest {
     sim::ws_assign(ec.pWS, u"");
     svc_StoreEditControl(dialog(), 2, &ec);
     EXPECT_TRUE(word.empty() || sim::type_text(phone(), sim::utf16_from_utf8(word)));
-    phone().key(ENTER_BUTTON);
+    controls().key(ENTER_BUTTON);
     return item(4);
   }
 
   void close() {
-    phone().key(RED_BUTTON);
+    controls().key(RED_BUTTON);
     EXPECT_FALSE(running());
   }
 };
@@ -117,7 +117,7 @@ TEST_F(Dictionary, LooksWordsUpInEveryPart) {
     EXPECT_EQ(look_up(c.word), c.answer);
     EXPECT_EQ(item(2), c.word.substr(0, 256)) << "the word stays as typed";
   }
-  phone().key(ENTER_BUTTON);
+  controls().key(ENTER_BUTTON);
   EXPECT_EQ(item(4), kPrompt) << "Enter again gives the same answer";
   close();
 }
@@ -156,7 +156,7 @@ TEST_F(Dictionary, UnloadsAtStartWithoutAUsableWordList) {
     SCOPED_TRACE(c.what);
     if (c.present) put_file(kWordList, c.bytes);
     boot();
-    ASSERT_TRUE(phone().start("dictionary", nullptr));
+    ASSERT_TRUE(PhoneTest::start("dictionary"));
     EXPECT_FALSE(running());
     EXPECT_EQ(phone().tasks().csms().size(), 2u) << "no CSM beside the phone's own";
     EXPECT_EQ(phone().faults(), std::vector<std::string>{});

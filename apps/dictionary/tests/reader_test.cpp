@@ -33,7 +33,7 @@ class Reader : public PhoneTest {
   Probe probe(const std::string& archive) {
     put_file(kArchive, archive);
     boot();
-    EXPECT_TRUE(phone().start("Un7zProbe", kArchive));
+    EXPECT_TRUE(start("Un7zProbe", kArchive));
     Probe result;
     std::istringstream report(read_file(std::string(kArchive) + ".txt"));
     for (std::string line; std::getline(report, line);) result.report.push_back(line);

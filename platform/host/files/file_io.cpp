@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "files.h"
+#include "text/codepage.h"
 
 namespace sim {
 
@@ -61,7 +62,10 @@ int Files::open(const char* path, unsigned flags, unsigned mode, int owner, File
     ::close(fd);
     return failed(error, FileError::Denied);
   }
-  if (!at->entry) forget_attributes(st.st_dev, st.st_ino);  // a new file on a reused inode
+  if (!at->entry) {
+    forget_attributes(st.st_dev, st.st_ino);  // a new file on a reused inode
+    report("created", at->path);
+  }
   if (host_flags & O_TRUNC) drives_.grown(at->path.drive, -int64_t(at->entry->size));
   OpenFile file;
   file.host_fd = fd;
@@ -101,12 +105,16 @@ int Files::write(int handle, const void* buf, int len, FileError& error) {
   ssize_t n = ::write(file->host_fd, buf, size_t(fits));
   if (n < 0) return failed(error, error_from_errno(errno));
   drives_.grown(file->drive, std::max<int64_t>(0, n - in_place));
+  if (n > 0) file->written = true;
   error = n < len ? FileError::NoSpace : FileError::None;
   return int(n);
 }
 
 int Files::close(int handle, FileError& error) {
-  if (!open_files_.close(handle)) return failed(error, FileError::BadHandle);
+  OpenFile* file = open_files_.find(handle);
+  if (!file) return failed(error, FileError::BadHandle);
+  if (file->written && change_log_) change_log_("FILE written " + utf8_from_cp1251(file->path));
+  open_files_.close(handle);
   error = FileError::None;
   return 0;
 }

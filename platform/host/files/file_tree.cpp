@@ -18,6 +18,7 @@ int Files::remove_file(const char* path, FileError& error) {
   if (::unlink(at->host.c_str()) != 0) return failed(error, error_from_errno(errno));
   forget_attributes(at->entry->dev, at->entry->ino);
   drives_.grown(at->path.drive, -int64_t(at->entry->size));
+  report("removed", at->path);
   return 0;
 }
 

@@ -2,7 +2,8 @@
 
 #include <cerrno>
 
-#include "../text/codepage.h"
+#include "loader/image.h"
+#include "text/codepage.h"
 
 namespace sim {
 
@@ -76,9 +77,9 @@ uint8_t Files::attribute_byte(const HostEntry& entry) const {
   return attrib;
 }
 
-std::vector<std::string> Files::drop_owned(int owner) {
-  std::vector<std::string> left = open_files_.drop_owned(owner);
-  for (auto& what : searches_.drop_owned(owner)) left.push_back(std::move(what));
+std::vector<std::string> Files::release_owned(const Image& image) {
+  std::vector<std::string> left = open_files_.drop_owned(image.id);
+  for (auto& what : searches_.drop_owned(image.id)) left.push_back(std::move(what));
   return left;
 }
 
@@ -87,6 +88,10 @@ std::optional<std::string> Files::host_path(std::string_view phone_path) const {
   auto at = locate(phone_path, error);
   if (!at || !at->entry) return std::nullopt;
   return at->host;
+}
+
+void Files::report(const char* what, const PhonePath& path) const {
+  if (change_log_) change_log_(std::string("FILE ") + what + " " + utf8_from_cp1251(path.text()));
 }
 
 }  // namespace sim

@@ -39,6 +39,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -46,6 +47,7 @@
 #include <utility>
 #include <vector>
 
+#include "cleanup.h"
 #include "drives.h"
 #include "file_error.h"
 #include "host_folder.h"
@@ -57,7 +59,7 @@ struct DIR_ENTRY;
 
 namespace sim {
 
-class Files {
+class Files : public ImageResources {
  public:
   static constexpr uint8_t kReadOnly = 0x01;
   static constexpr uint8_t kHidden = 0x02;
@@ -91,7 +93,7 @@ class Files {
   int find_close(DIR_ENTRY* record, FileError& error);
 
   // Open files and searches an image still holds; closed.
-  std::vector<std::string> drop_owned(int owner);
+  std::vector<std::string> release_owned(const Image& image) override;
 
   // --- for tests and the phone's other parts -----------------------------------------------
   // The drive is gone for paths, even if its folder exists.
@@ -101,6 +103,9 @@ class Files {
   void set_total_space(int drive, uint32_t bytes) { drives_.set_total(drive, bytes); }
   // Free space from now on; writes use it up, deletes give it back. 0: the disk is full.
   void set_free_space(int drive, uint32_t bytes) { drives_.set_free(drive, bytes); }
+  // `log` gets "FILE created PATH", "FILE written PATH" (when a handle that wrote is closed) and
+  // "FILE removed PATH" for what programs do to files (paths in UTF-8); none by default.
+  void set_change_log(std::function<void(const std::string&)> log) { change_log_ = std::move(log); }
   // Host path of an existing file or folder, resolved as the services do.
   std::optional<std::string> host_path(std::string_view phone_path) const;
 
@@ -115,11 +120,13 @@ class Files {
   std::optional<Located> locate(const char* path, FileError& error) const;
   uint8_t attribute_byte(const HostEntry& entry) const;
   void forget_attributes(uint64_t dev, uint64_t ino) { extra_attributes_.erase({dev, ino}); }
+  void report(const char* what, const PhonePath& path) const;
 
   Drives drives_;
   OpenFiles open_files_;
   Searches searches_;
   std::map<std::pair<uint64_t, uint64_t>, uint8_t> extra_attributes_;
+  std::function<void(const std::string&)> change_log_;
 };
 
 }  // namespace sim

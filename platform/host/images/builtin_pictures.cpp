@@ -95,6 +95,26 @@ Picture folder(int) {
   return s.take();
 }
 
+// 0, 16 x 16: the picture of no picture, a crossed frame.
+Picture no_picture(int) {
+  Sketch s(16, 16);
+  s.frame(0, 0, 15, 15, kInk);
+  s.fill(1, 1, 14, 14, kPaper);
+  for (int i = 2; i < 14; ++i) {
+    s.fill(i, i, i, i, kRed);
+    s.fill(15 - i, i, 15 - i, i, kRed);
+  }
+  return s.take();
+}
+
+// PICTURE_CONFIRM, 10 x 10: a tick.
+Picture confirm(int) {
+  Sketch s(10, 10);
+  static const int kTick[][2] = {{0, 5}, {1, 6}, {2, 7}, {3, 8}, {4, 7}, {5, 6}, {6, 5}, {7, 4}, {8, 3}, {9, 2}};
+  for (const auto& p : kTick) s.fill(p[0], p[1] - 1, p[0], p[1], kPaper);
+  return s.take();
+}
+
 struct Range {
   int first;
   int count;
@@ -102,14 +122,24 @@ struct Range {
 };
 
 const Range kRanges[] = {
+    {0, 1, no_picture},
     {0x1A2, 1, folder},
     {0x470, 10, clock_digit},
     {0x47B, 1, clock_colon},
     {1368, 14, thermometer},
     {1900, 4, battery},
+    {PICTURE_CONFIRM, 1, confirm},
 };
 
 }  // namespace
+
+std::vector<int> builtin_picture_numbers() {
+  std::vector<int> numbers;
+  for (const Range& r : kRanges)
+    for (int n = r.first; n < r.first + r.count; ++n) numbers.push_back(n);
+  std::sort(numbers.begin(), numbers.end());
+  return numbers;
+}
 
 const Picture* builtin_picture(int number) {
   static std::map<int, Picture> made;

@@ -2,11 +2,18 @@
 // in the sizes the programs place them at.
 #pragma once
 
+#include <vector>
+
 #include "images/pictures.h"
 
 namespace sim {
 
+// The confirm picture a soft key labelled LGP_CONFIRM_PICTURE shows.
+constexpr int PICTURE_CONFIRM = 1000;
+
 // nullptr for a number the firmware has no picture of.
 const Picture* builtin_picture(int number);
+// Every number that has a picture, in order.
+std::vector<int> builtin_picture_numbers();
 
 }  // namespace sim

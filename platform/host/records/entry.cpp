@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "heap.h"
+#include "heap/heap.h"
 #include "records/store.h"
 #include "text/wide.h"
 

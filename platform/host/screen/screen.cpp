@@ -42,7 +42,8 @@ void Screen::fill(int x1, int y1, int x2, int y2, Rgba c) {
   if (c.opaque()) covered(x1, y1, x2, y2);
 }
 
-bool Screen::write_png(const std::string& path) const {
+bool Screen::write_png(const std::string& path, int scale) const {
+  if (scale < 1 || scale > 16) return false;
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -53,15 +54,17 @@ bool Screen::write_png(const std::string& path) const {
     return false;
   }
   png_init_io(png, f);
-  png_set_IHDR(png, info, width_, height_, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, png_uint_32(width_ * scale), png_uint_32(height_ * scale), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  std::vector<png_byte> row(size_t(width_) * 3);
+  std::vector<png_byte> row(size_t(width_) * scale * 3);
   for (int y = 0; y < height_; ++y) {
     for (int x = 0; x < width_; ++x) {
-      rgb888(pixel(x, y), &row[size_t(x) * 3]);
+      uint8_t rgb[3];
+      rgb888(pixel(x, y), rgb);
+      for (int k = 0; k < scale; ++k) std::copy(rgb, rgb + 3, &row[(size_t(x) * scale + k) * 3]);
     }
-    png_write_row(png, row.data());
+    for (int k = 0; k < scale; ++k) png_write_row(png, row.data());
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);

@@ -83,14 +83,16 @@ class Screen {
   int symbol_width(char16_t c, int font) const;
   // The texts visible now, one per DrawString, sorted by top then left, as UTF-8 without colour
   // escapes and pictograms, line breaks as spaces. A text is dropped once later drawing has
-  // covered its box entirely, by one operation or several.
+  // covered the lines it painted entirely (not the rest of its box), by one operation or several:
+  // a picture, a fill, the idle screen's canvas.
   std::vector<std::string> visible_texts() const;
   // Tells the text records that this rectangle was painted opaquely. fill() calls it; drawing
   // that paints a whole area by other means (pictures) calls it too.
   void covered(int x1, int y1, int x2, int y2);
 
-  // Writes the screen as an 8-bit RGB PNG; false on an I/O error.
-  bool write_png(const std::string& path) const;
+  // Writes the screen as an 8-bit RGB PNG, each pixel a square of scale x scale (sharp, for a
+  // person to look at); false on an I/O error or a scale outside 1..16.
+  bool write_png(const std::string& path, int scale = 1) const;
 
  private:
   struct TextRecord {

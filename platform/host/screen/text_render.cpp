@@ -148,6 +148,8 @@ void Screen::paint_text(std::u16string_view text, Box box, bool wrap, int shift,
   std::vector<TextLine> lines = break_lines(items, wrap ? box.width() : INT_MAX);
   LinePainter painter(*this, face, clip, attr & TEXT_UNDERLINE, outline && brush.a ? &brush : nullptr);
   size_t first = lines.size(), last = 0;
+  // Where the painted lines lie: what must be painted over for the text to be hidden.
+  Box ink{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
   for (size_t k = 0; k < lines.size(); ++k) {
     int top = box.y1 + int(k) * face.height;
     if (top > clip.y2) break;
@@ -157,12 +159,15 @@ void Screen::paint_text(std::u16string_view text, Box box, bool wrap, int shift,
         if (items[i].kind == TextItem::kPen) pen = items[i].pen;
       continue;
     }
-    if (painter.paint(items, line, line_left(box, line.width, attr) - shift, top, pen)) {
+    int left = line_left(box, line.width, attr) - shift;
+    if (painter.paint(items, line, left, top, pen)) {
       first = std::min(first, k);
       last = k;
+      ink = Box{std::min(ink.x1, left), std::min(ink.y1, top), std::max(ink.x2, left + std::max(line.width, 1) - 1),
+                std::max(ink.y2, top + face.height - 1)};
     }
   }
-  if (first < lines.size()) record_text(clip, plain_text(items, lines[first].begin, lines[last].end));
+  if (first < lines.size()) record_text(ink.intersect(clip), plain_text(items, lines[first].begin, lines[last].end));
 }
 
 int Screen::font_height(int font) const { return font_face(font).height; }

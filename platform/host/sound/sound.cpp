@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "log.h"
-#include "timers.h"
+#include "timers/timers.h"
 
 namespace sim {
 

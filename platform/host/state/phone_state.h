@@ -1,28 +1,23 @@
-// What the phone knows of its own condition, as the services report it. A test sets it; the
-// programs read it through the services.
+// What the phone knows of its own condition, one area per header, as the services report it.
+// A test or the runner sets it (set_table.h names every settable value); the programs read it
+// through the services in state_services.cpp.
 #pragma once
 
-#include <cstdint>
-
-#include "lights.h"
+#include "state/battery.h"
+#include "state/gprs.h"
+#include "state/lights.h"
+#include "state/modes.h"
+#include "state/processor.h"
+#include "state/vibration.h"
 
 namespace sim {
 
-struct GprsState {
-  bool enabled = true;     // IsGPRSEnabled
-  bool connected = false;  // IsGPRSConnected: a data connection is up
-  // Bytes moved so far. The counter the programs read (GetGPRSTrafficPointer) catches up with it
-  // only when RefreshGPRSTraffic is called, as on the phone.
-  uint32_t moved = 0;
-  int32_t counter = 0;
-};
-
 struct PhoneState {
+  BatteryState battery;
   GprsState gprs;
-  bool screensaver = false;  // service 0x42: the screensaver is showing
-  bool keypad_locked = false;  // IsUnlocked answers the opposite
-  bool calling = false;      // IsCalling: a call is in progress
   Lights lights;
+  ModesState modes;
+  ProcessorState processor;
 };
 
 }  // namespace sim

@@ -4,11 +4,11 @@
 
 #include <firmware/constants.h>
 
-#include "dialog/input_dialog.h"
+#include "widgets/input_dialog.h"
 #include "phone_fixture.h"
 #include "screen/screen.h"
 #include "svc.h"
-#include "tasks.h"
+#include "tasks/tasks.h"
 #include "text/wide.h"
 
 namespace {
@@ -90,16 +90,16 @@ TEST_F(Dialog, EditsTheFocusedItemAtTheCursorWithinItsLength) {
   open({{ECT_CAPTION, u"Name:"}, {ECT_TEXT, u"ab", 5}});
   EXPECT_EQ(svc_EDIT_GetCursorPos(gui()), 3) << "the first editable item, cursor after its text";
   EXPECT_TRUE(sim::type_text(phone(), u"c"));
-  phone().key(LEFT_BUTTON);
-  phone().key('1');
+  controls().key(LEFT_BUTTON);
+  controls().key('1');
   EXPECT_EQ(text(2), u"ab1c");
-  phone().key(RIGHT_SOFT);
+  controls().key(RIGHT_SOFT);
   EXPECT_EQ(text(2), u"abc") << "the right soft key erases before the cursor";
   EXPECT_TRUE(sim::type_text(phone(), u"xyz"));
   EXPECT_EQ(text(2), u"abxyc") << "typing stops at the item's length";
   EXPECT_EQ(svc_EDIT_GetCursorPos(gui()), 5);
-  phone().key(RIGHT_BUTTON);
-  phone().key(RIGHT_BUTTON);
+  controls().key(RIGHT_BUTTON);
+  controls().key(RIGHT_BUTTON);
   EXPECT_EQ(svc_EDIT_GetCursorPos(gui()), 6) << "the cursor stops after the last character";
   EXPECT_EQ(text(1), u"Name:");
 }
@@ -107,16 +107,16 @@ TEST_F(Dialog, EditsTheFocusedItemAtTheCursorWithinItsLength) {
 TEST_F(Dialog, KeyHookResultDecidesWhatFollows) {
   open({{ECT_TEXT, u""}});
   hooks.result = DIALOG_KEY_HANDLED;
-  phone().key('5');
+  controls().key('5');
   EXPECT_EQ(text(1), u"") << "a handled key gets no default handling";
   hooks.result = DIALOG_KEY_DEFAULT;
-  phone().key('5');
+  controls().key('5');
   EXPECT_EQ(text(1), u"5");
   std::vector<std::pair<int, int>> both = {{KEY_DOWN, '5'}, {KEY_UP, '5'}};
   EXPECT_EQ(hooks.keys, (std::vector<std::pair<int, int>>{both[0], both[1], both[0], both[1]}))
       << "the hook sees presses and releases";
   hooks.result = DIALOG_KEY_CLOSE;
-  phone().key('5');
+  controls().key('5');
   EXPECT_EQ(gui(), nullptr);
 }
 
@@ -124,7 +124,7 @@ TEST_F(Dialog, ClosingKeysWhenTheHookLeavesThemToTheDialog) {
   for (int key : {RED_BUTTON, RIGHT_SOFT}) {
     SCOPED_TRACE(key);
     open({{ECT_CAPTION, u"x"}, {ECT_TEXT, u""}});
-    phone().key(key);
+    controls().key(key);
     EXPECT_EQ(gui(), nullptr) << "red closes; the right soft key closes with nothing to erase";
   }
 }
@@ -134,15 +134,15 @@ TEST_F(Dialog, SoftKeysGiveTheirCodesAndLabels) {
   EXPECT_TRUE(shown("Select"));
   EXPECT_TRUE(shown("Back"));
   hooks.result = DIALOG_KEY_HANDLED;
-  phone().key(LEFT_SOFT);
-  phone().key(RIGHT_SOFT);
-  phone().key(ENTER_BUTTON);  // no centre entry in the table
+  controls().key(LEFT_SOFT);
+  controls().key(RIGHT_SOFT);
+  controls().key(ENTER_BUTTON);  // no centre entry in the table
   SOFTKEY_DESC save = {0x77, 0, int32_t(reinterpret_cast<intptr_t>("Save"))};
   svc_SetSoftKey(gui(), &save, SOFTKEY_RIGHT);
   phone().run_until_idle();
   EXPECT_TRUE(shown("Save"));
   EXPECT_FALSE(shown("Back"));
-  phone().key(RIGHT_SOFT);
+  controls().key(RIGHT_SOFT);
   std::vector<int> codes;
   for (auto [msg, keys] : hooks.keys)
     if (msg == KEY_DOWN) codes.push_back(keys);
@@ -153,7 +153,7 @@ TEST_F(Dialog, GlobalHookSeesFocusUpdatesAndUnfocus) {
   open({{ECT_TEXT, u""}});
   EXPECT_EQ(hooks.commands, (std::vector<int>{DIALOG_HOOK_FOCUS, DIALOG_HOOK_UPDATE}));
   hooks.commands.clear();
-  phone().key('1');
+  controls().key('1');
   EXPECT_EQ(hooks.commands, (std::vector<int>{DIALOG_HOOK_UPDATE}));
   hooks.commands.clear();
   int first = id_;
@@ -201,21 +201,21 @@ TEST_F(Dialog, FocusWalksTheItemsThatTakeItAndTheViewFollows) {
   EXPECT_TRUE(shown("item 0"));
   EXPECT_FALSE(shown("item 29"));
   EXPECT_EQ(svc_EDIT_GetCursorPos(gui()), 7) << "item 1, the first that takes the focus";
-  for (int i = 0; i < 19; ++i) phone().key(DOWN_BUTTON);
+  for (int i = 0; i < 19; ++i) controls().key(DOWN_BUTTON);
   EXPECT_TRUE(shown("item 29"));
   EXPECT_FALSE(shown("item 0"));
-  phone().key(DOWN_BUTTON);  // nothing further down: the view stays
+  controls().key(DOWN_BUTTON);  // nothing further down: the view stays
   EXPECT_TRUE(shown("item 29"));
-  for (int i = 0; i < 19; ++i) phone().key(UP_BUTTON);
+  for (int i = 0; i < 19; ++i) controls().key(UP_BUTTON);
   EXPECT_TRUE(shown("item 1"));
-  phone().key(UP_BUTTON);  // no item above takes the focus: the caption above scrolls in
+  controls().key(UP_BUTTON);  // no item above takes the focus: the caption above scrolls in
   EXPECT_TRUE(shown("item 0"));
 }
 
 TEST_F(Dialog, LeavesNothingBehindWhenItCloses) {
   size_t before = phone().heap().used();
   open({{ECT_CAPTION, u"a"}, {ECT_TEXT, u"b"}});
-  phone().key(RED_BUTTON);
+  controls().key(RED_BUTTON);
   EXPECT_EQ(phone().heap().used(), before);
 
   // Out of memory when opening: the dialog is not made, and do_mfree still frees the queue.
@@ -228,7 +228,7 @@ TEST_F(Dialog, LeavesNothingBehindWhenItCloses) {
   eq = queue_of({{ECT_TEXT, u"x"}});
   id_ = svc_CreateInputTextDialog(&desc_, &kHeader, eq, 0, nullptr);
   EXPECT_NE(id_, 0);
-  phone().key(RED_BUTTON);
+  controls().key(RED_BUTTON);
   EXPECT_NE(phone().heap().find(eq), nullptr);
   svc_mfree(eq);
   EXPECT_EQ(phone().heap().used(), before);

@@ -3,7 +3,7 @@
 
 #include <firmware/constants.h>
 
-#include "family.h"
+#include "family/family.h"
 #include "phone_fixture.h"
 #include "svc.h"
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "files/files.h"
+#include "loader/image.h"
 #include "phone_fixture.h"
 #include "svc.h"
 #include "text/codepage.h"
@@ -21,6 +22,12 @@ class FilesTest : public phonetest::PhoneTest {
   void SetUp() override { boot(); }
 
   sim::Files& files() { return phone().files(); }
+  // What the files module gives back for an image of this id when it goes.
+  std::vector<std::string> release_owned(int owner) {
+    sim::Image image;
+    image.id = owner;
+    return files().release_owned(image);
+  }
   sim::FileError error() const { return sim::FileError(err_); }
 
   int open(const std::string& path, unsigned flags, unsigned mode = 0x180) {

@@ -105,7 +105,7 @@ TEST_F(FilesSearch, MissingFolderOrDriveFindsNothingAndStartsNothing) {
     EXPECT_EQ(svc_FindFirstFile(&de, mask, &err_), 0) << mask;
     EXPECT_NE(error(), FileError::None) << mask;
   }
-  EXPECT_EQ(files().drop_owned(0), Names{});
+  EXPECT_EQ(release_owned(0), Names{});
 }
 
 }  // namespace

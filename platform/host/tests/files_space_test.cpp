@@ -82,24 +82,24 @@ TEST_F(FilesOwner, ReleasedOwnerLosesItsFilesAndSearches) {
   EXPECT_EQ(files().find_first(&search, "0:\\*.*", 7, e), 1);
   EXPECT_EQ(files().find_first(&other, "0:\\*.*", 8, e), 1);
 
-  EXPECT_EQ(files().drop_owned(7),
+  EXPECT_EQ(release_owned(7),
             (std::vector<std::string>{"open file 0:\\A.TXT", "open file 0:\\ZBin\\Журнал.txt",
                                       "file search 0:\\*.*"}));
-  EXPECT_EQ(files().drop_owned(7), std::vector<std::string>{});
+  EXPECT_EQ(release_owned(7), std::vector<std::string>{});
   char byte;
   EXPECT_EQ(files().read(mine, &byte, 1, e), -1);
   EXPECT_EQ(files().find_next(&search, e), 0);
   EXPECT_EQ(e, FileError::BadHandle);
   EXPECT_EQ(files().read(theirs, &byte, 1, e), 1);
   EXPECT_EQ(files().find_next(&other, e), 1);
-  EXPECT_EQ(files().drop_owned(8).size(), 2u);
+  EXPECT_EQ(release_owned(8).size(), 2u);
 }
 
 TEST_F(FilesOwner, ServicesBelongToTheCaller) {
   put_file("0:\\a.txt", "a");
   int fd = open("0:\\a.txt", A_BIN);
   ASSERT_GE(fd, 0);
-  EXPECT_EQ(files().drop_owned(0), std::vector<std::string>{"open file 0:\\a.txt"});
+  EXPECT_EQ(release_owned(0), std::vector<std::string>{"open file 0:\\a.txt"});
 }
 
 }  // namespace

@@ -5,12 +5,12 @@
 
 #include <firmware/constants.h>
 
-#include "idle.h"
+#include "screens/idle_screen.h"
+#include "screens/stand_in_app.h"
 #include "phone_fixture.h"
 #include "screen/screen.h"
-#include "state/reconfig.h"
 #include "svc.h"
-#include "tasks.h"
+#include "tasks/tasks.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ TEST_F(IdleScreen, RefusesWhatIsNotItsCanvasOrAProgram) {
 
 TEST_F(IdleScreen, SwitchingOffClosesTheIdleScreen) {
   boot();
-  sim::switch_off(phone());
+  controls().switch_off();
   EXPECT_TRUE(logged("IDLE closed"));
   EXPECT_EQ(idle(), nullptr);
   EXPECT_EQ(svc_GetTopGUI(), nullptr);
@@ -101,7 +101,7 @@ TEST_F(IdleScreen, ReconfigurationMessageCarriesThePath) {
   idle()->csm.constr = &patched;
   size_t used = phone().heap().used();
   reconfigured.clear();
-  ASSERT_TRUE(sim::send_reconfig(phone(), "4:\\ZBin\\etc\\A.bcfg"));
+  ASSERT_TRUE(controls().reconfig("4:\\ZBin\\etc\\A.bcfg"));
   EXPECT_EQ(reconfigured, std::vector<std::string>{"4:\\ZBin\\etc\\A.bcfg"});
   EXPECT_EQ(phone().heap().used(), used);
   idle()->csm.constr = sim::idle_csm_desc(phone().options().family);

@@ -4,7 +4,7 @@
 #include <firmware/constants.h>
 
 #include "phone_fixture.h"
-#include "tasks.h"
+#include "tasks/tasks.h"
 
 namespace {
 
@@ -26,13 +26,13 @@ class Lifecycle : public PhoneTest {};
 TEST_F(Lifecycle, ClosingKeyClosesGuiThenCsmThenReleasesImage) {
   sim::Phone& phone = boot();
   int idle_gui = phone.tasks().top_gui_id();
-  ASSERT_TRUE(phone.start("Probe", nullptr));
+  ASSERT_TRUE(start("Probe"));
   EXPECT_EQ(phone.tasks().csms().size(), 3u);
   int gui = phone.tasks().top_gui_id();
   EXPECT_NE(gui, idle_gui);
   EXPECT_EQ(phone.tasks().top_gui()->state, GUI_STATE_FOCUSED);
 
-  phone.key(RED_BUTTON);
+  controls().key(RED_BUTTON);
   EXPECT_EQ(phone.tasks().csms().size(), 2u);
   EXPECT_EQ(phone.tasks().find_gui(gui), nullptr);
   EXPECT_EQ(phone.tasks().top_gui_id(), idle_gui);
@@ -42,20 +42,20 @@ TEST_F(Lifecycle, ClosingKeyClosesGuiThenCsmThenReleasesImage) {
 
 TEST_F(Lifecycle, GuiDestroyedMessageForAnotherGuiLeavesCsmRunning) {
   sim::Phone& phone = boot();
-  ASSERT_TRUE(phone.start("Probe", nullptr));
+  ASSERT_TRUE(start("Probe"));
   int gui = phone.tasks().top_gui_id();
   phone.tasks().post(MMI_CEPID, MSG_GUI_DESTROYED, 0, reinterpret_cast<void*>(gui + 1), nullptr);
   phone.run_until_idle();
   EXPECT_EQ(phone.tasks().csms().size(), 3u);
   EXPECT_FALSE(logged(phone, "END Probe"));
-  phone.key(RED_BUTTON);
+  controls().key(RED_BUTTON);
   EXPECT_TRUE(logged(phone, "END Probe"));
 }
 
 TEST_F(Lifecycle, DaemonLivesBeneathTheIdleScreen) {
   sim::Phone& phone = boot();
   int idle_gui = phone.tasks().top_gui_id();
-  ASSERT_TRUE(phone.start("Probe", "daemon"));
+  ASSERT_TRUE(start("Probe", "daemon"));
   std::vector<CSM_RAM*> queue = phone.tasks().csms();
   ASSERT_EQ(queue.size(), 3u);
   EXPECT_EQ(queue[2]->id, phone.tasks().idle_csm_id()) << "the idle screen stays on top";
@@ -70,31 +70,47 @@ TEST_F(Lifecycle, DaemonLivesBeneathTheIdleScreen) {
 
 TEST_F(Lifecycle, TaskListNameIsCutAt139Characters) {
   sim::Phone& phone = boot();
-  ASSERT_TRUE(phone.start("Probe", nullptr));
+  ASSERT_TRUE(start("Probe"));
   std::string name = csm_names(phone).back();
   EXPECT_EQ(name.size(), 139u);
   EXPECT_EQ(name.rfind("Probe with a task-list name", 0), 0u);
-  phone.key(RED_BUTTON);
+  controls().key(RED_BUTTON);
 }
 
 TEST_F(Lifecycle, EveryStartGetsAFreshImage) {
   sim::Phone& phone = boot();
-  ASSERT_TRUE(phone.start("Probe", nullptr));
-  ASSERT_TRUE(phone.start("Probe", nullptr));
+  ASSERT_TRUE(start("Probe"));
+  ASSERT_TRUE(start("Probe"));
   const auto& images = phone.loader().images();
   ASSERT_EQ(images.size(), 2u);
   EXPECT_NE(images[0]->begin, images[1]->begin);
   EXPECT_EQ(phone.tasks().csms().size(), 4u);
-  phone.key(RED_BUTTON);
-  phone.key(RED_BUTTON);
+  controls().key(RED_BUTTON);
+  controls().key(RED_BUTTON);
   EXPECT_EQ(phone.tasks().csms().size(), 2u);
 }
 
 TEST_F(Lifecycle, UnknownProgramDoesNotStart) {
-  sim::Phone& phone = boot();
+  boot();
   std::string error;
-  EXPECT_FALSE(phone.start("NoSuchProgram", nullptr, &error));
+  EXPECT_FALSE(controls().start("NoSuchProgram", std::nullopt, &error));
   EXPECT_NE(error.find("NoSuchProgram"), std::string::npos);
+}
+
+// Every CSM closes from the top of the queue down, the idle screen's after the programs above it,
+// so no handler runs into a released image.
+TEST_F(Lifecycle, SwitchingOffClosesEveryProgramFromTheTopDown) {
+  sim::Phone& phone = boot();
+  ASSERT_TRUE(start("Probe", "daemon"));
+  ASSERT_TRUE(start("Probe"));
+  ASSERT_TRUE(start("Probe"));
+  ASSERT_EQ(phone.tasks().csms().size(), 5u);
+  phone.log().clear();
+  controls().switch_off();
+  EXPECT_EQ(phone.log().lines(), (std::vector<std::string>{"END Probe", "END Probe", "IDLE closed", "END Probe"}));
+  EXPECT_EQ(phone.tasks().csms().size(), 1u) << "the phone's root CSM alone";
+  EXPECT_EQ(phone.tasks().top_gui(), nullptr);
+  for (const auto& image : phone.loader().images()) EXPECT_TRUE(image->released);
 }
 
 class LeftBehind : public PhoneTest {
@@ -102,8 +118,8 @@ class LeftBehind : public PhoneTest {
   std::vector<std::string> run_and_close(const char* mode) {
     expect_clean_ = false;
     sim::Phone& phone = boot();
-    EXPECT_TRUE(phone.start("Probe", mode));
-    phone.key(RED_BUTTON);
+    EXPECT_TRUE(start("Probe", mode));
+    controls().key(RED_BUTTON);
     EXPECT_TRUE(logged(phone, "END Probe"));
     return phone.leaks();
   }
@@ -115,7 +131,7 @@ TEST_F(LeftBehind, BlockIsReported) {
 
 TEST_F(LeftBehind, PendingTimerIsReportedAndNeverFires) {
   EXPECT_EQ(run_and_close("timer"), std::vector<std::string>{"LEAK Probe timer"});
-  phone().wait(2000);
+  controls().wait(2000);
   EXPECT_TRUE(phone().faults().empty());
 }
 
@@ -126,7 +142,7 @@ TEST_F(LeftBehind, OpenFileIsReported) {
 TEST_F(LeftBehind, SchedulerLeftLockedIsAFault) {
   expect_clean_ = false;
   sim::Phone& phone = boot();
-  ASSERT_TRUE(phone.start("Probe", "lock"));
+  ASSERT_TRUE(start("Probe", "lock"));
   ASSERT_EQ(phone.faults().size(), 1u);
   EXPECT_NE(phone.faults()[0].find("LockSched"), std::string::npos);
 }

@@ -59,9 +59,9 @@ TEST_F(ScreenTexts, DroppedOnceCoveredEntirelyByOneFillOrSeveral) {
   EXPECT_EQ(texts(), (Texts{"upper", "lower"}));
   screen().fill(0, 0, 131, 15, kRed);
   EXPECT_EQ(texts(), (Texts{"lower"}));
-  screen().fill(0, 20, 30, 31, kRed);
+  screen().fill(0, 20, 10, 31, kRed);
   EXPECT_EQ(texts(), (Texts{"lower"}));
-  for (int y = 20; y <= 31; ++y) screen().fill(31, y, 60, y, kRed);
+  for (int y = 20; y <= 31; ++y) screen().fill(11, y, 60, y, kRed);
   EXPECT_EQ(texts(), Texts{});
 }
 

@@ -7,7 +7,7 @@
 #include "sound/sound.h"
 #include "svc.h"
 #include "text/wide.h"
-#include "timers.h"
+#include "timers/timers.h"
 #include "wav_files.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "log.h"
 #include "phone_fixture.h"
 #include "sound/sound.h"
-#include "timers.h"
+#include "timers/timers.h"
 #include "wav_files.h"
 
 namespace {

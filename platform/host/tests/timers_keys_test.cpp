@@ -3,10 +3,10 @@
 
 #include <climits>
 
-#include "input.h"
+#include "input/input.h"
 #include "phone_fixture.h"
 #include "svc.h"
-#include "tasks.h"
+#include "tasks/tasks.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ TEST_F(Clock, DateAndTimeStartAtTheClockOptionAndMoveWithTicks) {
   svc_GetDateTime(&date, &time);
   EXPECT_EQ(date.year, 2010u);
   EXPECT_EQ(time.sec, 30);
-  phone.wait(31 * 216);
+  controls().wait(31 * 216);
   svc_GetDateTime(&date, &time);
   EXPECT_EQ(date.year, 2011u);
   EXPECT_EQ(date.month, 1);
@@ -52,11 +52,11 @@ TEST_F(Clock, TimersFireInDueOrderOnlyWhenTimePasses) {
   });
   phone().run_until_idle();
   EXPECT_TRUE(seen.empty());
-  phone().wait(100);
+  controls().wait(100);
   EXPECT_EQ(seen, std::vector<int>{2});
-  phone().wait(199);
+  controls().wait(199);
   EXPECT_EQ(seen, std::vector<int>{2});
-  phone().wait(1);
+  controls().wait(1);
   EXPECT_EQ(seen, (std::vector<int>{2, 1}));
 }
 
@@ -69,9 +69,9 @@ TEST_F(Clock, StoppedOrRestartedTimerFiresOnceAtTheNewTime) {
     svc_GBS_StartTimerProc(&second, 10, on_second);
     svc_GBS_StopTimer(&second);
   });
-  phone().wait(199);
+  controls().wait(199);
   EXPECT_TRUE(seen.empty());
-  phone().wait(1000);
+  controls().wait(1000);
   EXPECT_EQ(seen, std::vector<int>{1});
 }
 
@@ -91,7 +91,7 @@ TEST_F(Clock, NoOrNegativeTicksFireAtTheNextTick) {
     phone().guarded([] { svc_GBS_StartTimerProc(&rearmed, rearm_ticks, rearm); });
     phone().run_until_idle();
     EXPECT_TRUE(seen.empty()) << ticks;
-    phone().wait(3);
+    controls().wait(3);
     EXPECT_EQ(seen, (std::vector<int>{3, 3, 3})) << ticks;
     phone().guarded([] { svc_GBS_DelTimer(&rearmed); });
   }
@@ -110,11 +110,11 @@ TEST_F(Keys, HeldKeyRepeatsLongPressUntilReleased) {
   sim::Phone& phone = boot();
   keys_seen.clear();
   ASSERT_TRUE(phone.input().add_hook(record_key, true));
-  phone.press('5');
-  phone.wait(sim::Input::kLongPressTicks - 1);
+  controls().press('5');
+  controls().wait(sim::Input::kLongPressTicks - 1);
   EXPECT_EQ(keys_seen.size(), 1u);
-  phone.wait(1 + 2 * sim::Input::kRepeatTicks);
-  phone.release('5');
+  controls().wait(1 + 2 * sim::Input::kRepeatTicks);
+  controls().release('5');
   std::vector<std::pair<int, int>> expected = {
       {KEY_DOWN, '5'}, {LONG_PRESS, '5'}, {LONG_PRESS, '5'}, {LONG_PRESS, '5'}, {KEY_UP, '5'}};
   EXPECT_EQ(keys_seen, expected);
@@ -126,10 +126,10 @@ TEST_F(Keys, HookAtTheFrontCanSwallowWhatLaterHooksWouldSee) {
   keys_seen.clear();
   phone.input().add_hook(record_key, true);
   phone.input().add_hook(swallow_key, false);
-  phone.key(UP_BUTTON);
+  controls().key(UP_BUTTON);
   EXPECT_TRUE(keys_seen.empty());
   phone.input().remove_hook(swallow_key);
-  phone.key(UP_BUTTON);
+  controls().key(UP_BUTTON);
   EXPECT_EQ(keys_seen.size(), 2u);
   phone.input().remove_hook(record_key);
 }

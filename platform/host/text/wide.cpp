@@ -1,7 +1,7 @@
 #include "wide.h"
 
 #include "codepage.h"
-#include "heap.h"
+#include "heap/heap.h"
 #include "svc.h"
 
 namespace sim {

@@ -1,10 +1,19 @@
 // The runner's script: commands, keys, texts and the errors a script can make.
+#include <fstream>
+#include <iterator>
 #include <sstream>
 
 #include "phone_fixture.h"
 #include "script.h"
+#include "state/phone_state.h"
+#include "tasks/tasks.h"
 
 namespace {
+
+std::string read_host_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
 
 class Runner : public phonetest::PhoneTest {
  protected:
@@ -12,7 +21,7 @@ class Runner : public phonetest::PhoneTest {
     std::istringstream in(script);
     out_.str("");
     err_.str("");
-    return runner::play(phone(), in, out_, err_);
+    return runner::play(controls(), in, out_, err_);
   }
   std::ostringstream out_, err_;
 };
@@ -31,6 +40,30 @@ TEST_F(Runner, CharacterKeysAndWaitMoveTheProgram) {
   ASSERT_TRUE(play("start Lookwise\nkey '#'\nlongpress 60\nwait 216\ntexts\nquit\nkey 26\n"));
   // The keys only move the highlight; quit ends the script before the last key opens a drive.
   EXPECT_EQ(out_.str(), "0:\n4:\n");
+}
+
+TEST_F(Runner, HashInsideQuotesIsTextAndAWordBeginningWithItAComment) {
+  boot();
+  EXPECT_FALSE(play("start \"No #Such\" # the rest is a comment\n"));
+  EXPECT_NE(err_.str().find("no program No #Such"), std::string::npos) << err_.str();
+  EXPECT_FALSE(play("key '#'  # the key, then a comment\nwait 5#x\n"));
+  EXPECT_NE(err_.str().find("line 2: bad tick count 5#x"), std::string::npos) << err_.str();
+}
+
+TEST_F(Runner, SetsTheStateSwitchesOffAndWritesEnlargedShots) {
+  boot();
+  std::string shot = drives_ + "/shot.png";
+  ASSERT_TRUE(play("set lock on\nset gprs connected on\nshot \"" + shot + "\" 3\n")) << err_.str();
+  EXPECT_TRUE(phone().state().modes.locked);
+  EXPECT_TRUE(phone().state().gprs.connected);
+  std::string png = read_host_file(shot);
+  ASSERT_GE(png.size(), 24u);
+  auto be32 = [&](size_t at) { return uint8_t(png[at]) << 24 | uint8_t(png[at + 1]) << 16 | uint8_t(png[at + 2]) << 8 | uint8_t(png[at + 3]); };
+  EXPECT_EQ(be32(16), 3 * 132) << "width in the header";
+  EXPECT_EQ(be32(20), 3 * 176) << "height";
+  ASSERT_TRUE(play("start Lookwise\nswitchoff\n")) << err_.str();
+  EXPECT_EQ(phone().log().with("END"), std::vector<std::string>{"END Lookwise"});
+  EXPECT_EQ(phone().tasks().csms().size(), 1u);
 }
 
 TEST_F(Runner, PostedMessagesReachTheDaemons) {
@@ -57,6 +90,9 @@ TEST_F(Runner, ReportsScriptErrorsWithTheirLine) {
                              BadLine{"wait -5\n", "line 1: bad tick count -5"},
                              BadLine{"start \"Look\n", "line 1: unclosed quote"},
                              BadLine{"start Nothing\n", "line 1: no program Nothing"},
+                             BadLine{"set lock maybe\n", "line 1: bad value maybe (on or off)"},
+                             BadLine{"set\n", "line 1: usage: set NAME VALUE"},
+                             BadLine{"shot a.png 0\n", "line 1: bad scale 0"},
                              BadLine{"post x\n", "line 1: bad message id x"},
                              BadLine{"post 1 2 3\n", "line 1: usage: post ID [PARAM]"},
                              BadLine{"post 5 0x1FFFFFFFF\n", "line 1: bad parameter 0x1FFFFFFFF"}}) {

@@ -25,7 +25,7 @@ class ArmProbeTest : public PhoneTest {
   void start(sim::Build build) {
     build_ = build;
     boot();
-    ASSERT_TRUE(phone().start("ArmProbe", nullptr));
+    ASSERT_TRUE(PhoneTest::start("ArmProbe"));
     image_ = phone().loader().images().back().get();
   }
 
@@ -160,7 +160,7 @@ TEST_F(ArmPath, AJumpIntoAReleasedImageFaults) {
   phone().guarded([&] { phone().call(fn<void()>("probe_unload")); });
   phone().run_until_idle();
   ASSERT_TRUE(image_->released);
-  ASSERT_TRUE(phone().start("ArmProbe", nullptr));
+  ASSERT_TRUE(PhoneTest::start("ArmProbe"));
   image_ = phone().loader().images().back().get();
   unsigned x = 0;
   EXPECT_FALSE(call(x, fn<unsigned(unsigned (*)(unsigned))>("probe_call"), stale));

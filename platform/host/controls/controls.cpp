@@ -1,0 +1,96 @@
+#include "controls/controls.h"
+
+#include <firmware/constants.h>
+
+#include "controls/reconfig.h"
+#include "input/input.h"
+#include "loader/loader.h"
+#include "phone.h"
+#include "screen/screen.h"
+#include "screens/phone_screens.h"
+#include "state/set_table.h"
+#include "tasks/tasks.h"
+#include "widgets/input_dialog.h"
+
+namespace sim {
+
+bool Controls::start(const std::string& name, const std::optional<std::string>& file, std::string* error) {
+  if (!phone_.start(name, "", file, error)) return false;
+  phone_.run_until_idle();
+  return true;
+}
+
+void Controls::key(int code) {
+  press(code);
+  release(code);
+}
+
+void Controls::press(int code) {
+  phone_.input().press(code);
+  phone_.run_until_idle();
+}
+
+void Controls::release(int code) {
+  phone_.input().release(code);
+  phone_.run_until_idle();
+}
+
+void Controls::longpress(int code) {
+  press(code);
+  wait(Input::kLongPressTicks);
+  release(code);
+}
+
+void Controls::wait(uint64_t ticks) { phone_.wait(ticks); }
+
+bool Controls::type(std::u16string_view text) {
+  if (!type_text(phone_, text)) return false;
+  phone_.run_until_idle();
+  return true;
+}
+
+std::string Controls::set(const std::string& name, const std::vector<std::string>& values) {
+  std::string error = set_value(phone_, name, values);
+  // What the screens show may have changed (the lock sign).
+  phone_.tasks().pend_redraw();
+  phone_.run_until_idle();
+  return error;
+}
+
+void Controls::post(int msg, int param) {
+  phone_.tasks().post(MMI_CEPID, msg, param, nullptr, nullptr);
+  phone_.run_until_idle();
+}
+
+bool Controls::reconfig(const std::string& path) { return send_reconfig(phone_, path); }
+
+void Controls::switch_off() {
+  Tasks& tasks = phone_.tasks();
+  for (bool more = true; more;) {
+    tasks.phone_job([&] { more = tasks.close_top(); });
+    phone_.run_until_idle();
+  }
+}
+
+bool Controls::screen(const std::string& name) {
+  if (!open_phone_screen(phone_, name)) return false;
+  phone_.run_until_idle();
+  return true;
+}
+
+bool Controls::absent(const std::string& service) { return phone_.make_absent(service); }
+
+std::vector<std::string> Controls::texts() const { return phone_.screen().visible_texts(); }
+
+std::vector<std::string> Controls::messages() const {
+  std::vector<std::string> out;
+  for (const std::string& line : phone_.log().with("MSG")) {
+    size_t text = line.find(' ', 4);  // "MSG <mode> <text>"
+    out.push_back(text == std::string::npos ? "" : line.substr(text + 1));
+  }
+  return out;
+}
+
+bool Controls::shot(const std::string& path, int scale) const { return phone_.screen().write_png(path, scale); }
+
+}  // namespace sim

@@ -1,0 +1,66 @@
+// The one way the phone is driven from outside: the runner's script, the tests and the web page
+// all go through Controls. Every control lets the phone run until it has nothing left to do now,
+// so what a control caused is done when it returns.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sim {
+
+class Phone;
+
+class Controls {
+ public:
+  explicit Controls(Phone& phone) : phone_(phone) {}
+
+  Phone& phone() { return phone_; }
+
+  // --- programs -------------------------------------------------------------------------------
+  // Starts host program NAME as the loader does, own path 0:\ZBin\NAME.elf, optionally on a file
+  // (a phone path in code page 1251). false with an error text when it cannot be loaded.
+  bool start(const std::string& name, const std::optional<std::string>& file = std::nullopt,
+             std::string* error = nullptr);
+
+  // --- keys and time -------------------------------------------------------------------------
+  void key(int key);        // press, then release
+  void press(int key);
+  void release(int key);
+  void longpress(int key);  // press, hold until one long press, release
+  void wait(uint64_t ticks);
+  // Types text at the cursor of the focused editable item of an input dialog, as the keypad
+  // would; false when no editable item has the focus.
+  bool type(std::u16string_view text);
+
+  // --- the phone's condition ----------------------------------------------------------------
+  // `set NAME VALUE...` (state/set_table.h); empty on success, else the error.
+  std::string set(const std::string& name, const std::vector<std::string>& values);
+  // What the outside settings editor does after writing a settings file (message 1009 with the
+  // path, in code page 1251); false when the phone has no memory for the message.
+  bool reconfig(const std::string& path);
+  // Posts a message to the interface task, as a program would: every CSM sees it, idle-screen
+  // indicators draw after it.
+  void post(int msg, int param = 0);
+  // Switches the phone off: every CSM closes, from the top of the queue down.
+  void switch_off();
+  // Opens one of the phone's own screens (screens/phone_screens.h); false for no such name.
+  bool screen(const std::string& name);
+  // Makes a service absent for the rest of this phone's life; false for no such service.
+  bool absent(const std::string& service);
+
+  // --- what is seen ---------------------------------------------------------------------------
+  // The texts visible now, top to bottom, as UTF-8.
+  std::vector<std::string> texts() const;
+  // The texts of the message boxes shown so far (the MSG lines).
+  std::vector<std::string> messages() const;
+  // Writes the screen as a PNG, each pixel a square of scale x scale; false on an I/O error.
+  bool shot(const std::string& path, int scale = 1) const;
+
+ private:
+  Phone& phone_;
+};
+
+}  // namespace sim

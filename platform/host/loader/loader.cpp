@@ -1,0 +1,190 @@
+#include "loader/loader.h"
+
+#include <dlfcn.h>
+#include <link.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+namespace sim {
+
+namespace {
+
+struct RangeQuery {
+  const char* path;
+  uintptr_t begin = 0, end = 0;
+  bool found = false;
+};
+
+int find_range(dl_phdr_info* info, size_t, void* data) {
+  auto* q = static_cast<RangeQuery*>(data);
+  if (!info->dlpi_name || std::strcmp(info->dlpi_name, q->path) != 0) return 0;
+  uintptr_t lo = UINTPTR_MAX, hi = 0;
+  for (int i = 0; i < info->dlpi_phnum; ++i) {
+    const auto& ph = info->dlpi_phdr[i];
+    if (ph.p_type != PT_LOAD) continue;
+    uintptr_t a = info->dlpi_addr + ph.p_vaddr;
+    if (a < lo) lo = a;
+    if (a + ph.p_memsz > hi) hi = a + ph.p_memsz;
+  }
+  q->begin = lo;
+  q->end = hi;
+  q->found = true;
+  return 1;
+}
+
+}  // namespace
+
+std::optional<Build> parse_build(const std::string& name) {
+  if (name == "host") return Build::host;
+  if (name == "arm") return Build::arm;
+  return std::nullopt;
+}
+
+Loader::~Loader() {
+  for (auto& image : images_)
+    if (!image->released) unload(*image);
+}
+
+Image* Loader::load(const std::string& name, const std::string& own_path, void* const* services,
+                     std::string& error) {
+  bool phone = build_ == Build::arm;
+  std::string file;
+  std::ifstream in;
+  for (size_t from = 0; !in.is_open() && from <= images_dir_.size();) {
+    size_t end = std::min(images_dir_.find(':', from), images_dir_.size());
+    file = images_dir_.substr(from, end - from) + "/" + name + (phone ? ".elf" : ".so");
+    in.open(file, std::ios::binary);
+    from = end + 1;
+  }
+  if (!in) {
+    error = "no program " + name + " in " + images_dir_;
+    return nullptr;
+  }
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  auto image = std::make_unique<Image>();
+  image->name = name;
+  image->file = file;
+  image->own_path = own_path.empty() ? default_own_path(name) : own_path;
+  image->build = build_;
+  if (!(phone ? load_phone(bytes, *image, error) : load_host(bytes, services, *image, error))) return nullptr;
+  image->id = next_id_++;
+  images_.push_back(std::move(image));
+  return images_.back().get();
+}
+
+bool Loader::load_phone(const std::string& bytes, Image& image, std::string& error) {
+  arm::ElfLayout layout;
+  if (!arm::read_phone_image(bytes, layout, error) || !arm::place_image(bytes, layout, image.placed, error)) {
+    error = image.name + ".elf: " + error;
+    return false;
+  }
+  image.begin = image.placed.begin;
+  image.end = image.placed.begin + image.placed.size;
+  image.main = reinterpret_cast<int (*)(const char*, const char*)>(uintptr_t(image.placed.entry));
+  return true;
+}
+
+bool Loader::load_host(const std::string& bytes, void* const* services, Image& image, std::string& error) {
+  const std::string& name = image.name;
+  image.memfd = memfd_create(name.c_str(), MFD_CLOEXEC);
+  if (image.memfd < 0 || write(image.memfd, bytes.data(), bytes.size()) != ssize_t(bytes.size())) {
+    error = "cannot copy the image of " + name;
+    if (image.memfd >= 0) close(image.memfd);
+    return false;
+  }
+  std::string path = "/proc/self/fd/" + std::to_string(image.memfd);
+  image.handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!image.handle) {
+    error = std::string("cannot map ") + name + ": " + dlerror();
+    close(image.memfd);
+    return false;
+  }
+  auto bind = reinterpret_cast<void (*)(void* const*)>(dlsym(image.handle, "phone_bind"));
+  image.main = reinterpret_cast<int (*)(const char*, const char*)>(dlsym(image.handle, "main"));
+  RangeQuery q{path.c_str()};
+  dl_iterate_phdr(find_range, &q);
+  if (!bind || !image.main || !q.found) {
+    error = name + " is not a program image (no main or service binding)";
+    dlclose(image.handle);
+    close(image.memfd);
+    return false;
+  }
+  image.begin = q.begin;
+  image.end = q.end;
+  bind(services);
+  return true;
+}
+
+std::optional<std::string> Loader::program_for(std::string_view phone_path) const {
+  auto lower = [](std::string_view text) {
+    std::string out(text);
+    for (char& c : out)
+      if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return out;
+  };
+  size_t slash = phone_path.rfind('\\');
+  std::string file = lower(phone_path.substr(slash == std::string_view::npos ? 0 : slash + 1));
+  if (file.size() <= 4 || file.compare(file.size() - 4, 4, ".elf") != 0) return std::nullopt;
+  std::string stem = file.substr(0, file.size() - 4);
+  const std::string suffix = build_ == Build::arm ? ".elf" : ".so";
+  for (size_t from = 0; from <= images_dir_.size();) {
+    size_t end = std::min(images_dir_.find(':', from), images_dir_.size());
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(images_dir_.substr(from, end - from), ec)) {
+      std::string host = entry.path().filename().string();
+      if (host.size() > suffix.size() && host.compare(host.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+          lower(host.substr(0, host.size() - suffix.size())) == stem)
+        return host.substr(0, host.size() - suffix.size());
+    }
+    from = end + 1;
+  }
+  return std::nullopt;
+}
+
+void Loader::unload(Image& image) {
+  if (image.released) return;
+  image.released = true;
+  if (image.build == Build::arm) {
+    arm::remove_image(image.placed);
+    return;
+  }
+  dlclose(image.handle);
+  close(image.memfd);
+  image.handle = nullptr;
+}
+
+void* Loader::symbol(const Image& image, const char* name) const {
+  if (image.released) return nullptr;
+  if (image.build == Build::host) return dlsym(image.handle, name);
+  std::ifstream in(image.file, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  uint32_t value;
+  if (!arm::find_symbol(bytes, name, value)) return nullptr;
+  return reinterpret_cast<void*>(uintptr_t(image.begin + value));
+}
+
+Image* Loader::live_image_at(const void* p) const {
+  for (const auto& image : images_)
+    if (!image->released && image->contains(p)) return image.get();
+  return nullptr;
+}
+
+Image* Loader::by_id(int id) const {
+  for (const auto& image : images_)
+    if (image->id == id) return image.get();
+  return nullptr;
+}
+
+Image* Loader::by_begin(const void* p) const {
+  for (const auto& image : images_)
+    if (!image->released && image->begin == reinterpret_cast<uintptr_t>(p)) return image.get();
+  return nullptr;
+}
+
+}  // namespace sim

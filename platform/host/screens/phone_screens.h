@@ -1,0 +1,26 @@
+// The phone's own screens that programs open or meet in the task list: the media player, the call
+// lists 0 to 2, the messages, the browser and a Java application.
+//
+// Each is a CSM with one full-screen GUI and no name of its own; its descriptor lies at a fixed
+// address of the flash window, so a task switcher's names file can name it. The CSM's word 40
+// holds its bearer where it has one (the browser 1, a Java application 17), else the GUI's id.
+// Opening one logs "SCREEN <name>"; every key that reaches it logs "KEY <name> <message> <key>";
+// a press of the red key closes it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sim {
+
+class Phone;
+
+// The names, for `screen NAME`: player, calls0, calls1, calls2, messages, browser, java.
+std::vector<std::string> phone_screen_names();
+
+// Opens the screen on top; `detail` is shown under its title (a Java application's path).
+// false for a name of no screen.
+bool open_phone_screen(Phone& phone, std::string_view name, const std::string& detail = {});
+
+}  // namespace sim

@@ -1,0 +1,152 @@
+// The interface task: the CSM queue with the phone's own CSMs at the bottom (the idle screen's CSM
+// and GUI among them), the GUI stack with focus, the message queue and its delivery, and the
+// worker task's SUBPROC jobs.
+//
+// Conventions (the firmware's, as the programs rely on them):
+// - The queue runs bottom first: the phone's root CSM, then the idle screen's CSM, then the rest.
+//   CreateCSM places a new CSM directly above the CSM whose message is being processed, or at the
+//   top when none is (a program started by the loader). A background daemon sets the queue's
+//   "being processed" word to the first CSM before CreateCSM and so lands beneath the idle screen.
+// - A message posted to the interface task (GBS_SendMessage to MMI_CEPID) waits in a FIFO queue.
+//   Key messages (403, 404, 405) go through the keyboard hook chain and then to the OnKey method of
+//   the top GUI. Every other message is offered to every CSM, from the top of the queue down.
+//   A CSM message handler returns non-zero to let the message go on to the CSMs below, 0 when it
+//   has taken the message.
+// - The family (family.h): a program's CSM descriptor is read, and its handlers and key methods
+//   get their message records, in the layout of the phone's family; on NewSGOLD the GUI-destroyed
+//   message is 0x640E. A GUI record allocated from the heap must hold the family's GUI record.
+// - A CSM whose state word is CSM_STATE_CLOSE (-3) after any of its handlers returns is closed:
+//   its GUIs are closed, then its close handler runs, then its record is freed.
+// - A GUI closes when its OnKey method returns non-zero or a program closes it: onUnfocus (if it
+//   had the focus), onClose, onDestroy; then message 152 with the GUI's id as first data word is
+//   offered to every CSM. The top GUI is the last GUI of the topmost CSM that has one; it alone
+//   has the focus and receives keys.
+// - Redraws are pended and done when no message is waiting: the top GUI draws; a GUI whose
+//   canvas does not cover the screen has the GUIs beneath drawn first. Then the layers draw over
+//   everything (the message box), in the order they were added.
+// - SUBPROC jobs run one after another in the worker task, after the messages waiting now. The
+//   phone's own jobs (a program the loader starts) queue with them.
+// - Switching off closes every CSM from the top of the queue down, the idle screen's last; each
+//   close handler runs as if the user had closed that program.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <firmware/records.h>
+
+#include "cleanup.h"
+#include "family/family.h"
+
+namespace sim {
+
+class Phone;
+class Screen;
+
+// Something drawn over all GUIs (the message box); it asks for a redraw when it changes.
+class Layer {
+ public:
+  virtual ~Layer() = default;
+  virtual void draw(Screen& screen) = 0;
+};
+
+class Tasks : public ImageResources {
+ public:
+  explicit Tasks(Phone& phone);
+  ~Tasks();
+
+  // --- services ---------------------------------------------------------------------------
+  int create_csm(const CSM_DESC* desc);
+  CSMROOT* root() { return &root_; }
+  CSM_RAM* find_csm(int id) const;
+  int create_gui(GUI* gui);
+  bool close_gui(int id);
+  GUI* find_gui(int id) const;
+  int top_gui_id() const;
+  GUI* top_gui() const { return find_gui(top_gui_id()); }
+  // The CSM a GUI belongs to; nullptr when no GUI has this id.
+  CSM_RAM* csm_of_gui(int id) const;
+  // The id of a GUI record; 0 when it is no GUI of the stack.
+  int id_of_gui(const GUI* gui) const;
+  void post(int cepid, int msg, int submess, void* data0, void* data1);
+  void subproc(void* proc, int arg1, int arg2);
+  // A job of the phone's own, queued with the worker task's jobs.
+  void phone_job(std::function<void()> job);
+  void lock() { ++lock_depth_; }
+  bool unlock();
+  int lock_depth() const { return lock_depth_; }
+  void pend_redraw() { redraw_pending_ = true; }
+  void redraw_now();
+  void add_layer(Layer& layer) { layers_.push_back(&layer); }
+  void disable_idle_timer() { idle_timer_disabled_ = true; }
+  bool idle_timer_disabled() const { return idle_timer_disabled_; }
+
+  // --- the run loop -----------------------------------------------------------------------
+  // Closes every CSM whose state asks for it (set in any handler, also a create handler);
+  // false when there was none.
+  bool close_marked();
+  bool has_messages() const { return !messages_.empty(); }
+  void deliver_next();
+  bool redraw_pending() const { return redraw_pending_; }
+  bool has_jobs() const { return !jobs_.empty(); }
+  void run_next_job();
+
+  // The layout in which the firmware reads records handled by `code`: the family's for code of a
+  // program, SGOLD's for the phone's own.
+  Family layout_of(const void* code) const;
+
+  // --- inspection for tests and the task list -------------------------------------------
+  std::vector<CSM_RAM*> csms() const;  // bottom first
+  int idle_csm_id() const { return root_.idle_id; }
+  std::string csm_name(const CSM_RAM* csm) const;
+  // Closes the top CSM of the queue unless it is the phone's root (switching off closes them one
+  // after the other, each program's jobs run in between); false when none is left.
+  bool close_top();
+  // What an image leaves behind in the queue (CSMs, GUIs, jobs whose code lies in it); dropped.
+  std::vector<std::string> release_owned(const Image& image) override;
+
+ private:
+  struct GuiEntry {
+    int id;
+    GUI* gui;
+    CSM_RAM* csm;
+    bool focused;
+  };
+  struct Job {
+    void* proc;
+    int arg1, arg2;
+    std::function<void()> phone;  // the phone's own job instead of proc
+  };
+
+  void insert_above(CSM_RAM* csm, CSM_RAM* below);
+  void unlink(CSM_RAM* csm);
+  void close_csm(CSM_RAM* csm);
+  void destroy_gui(GuiEntry entry, bool announce);
+  void refocus();
+  void deliver_key(const GBS_MSG& msg);
+  void broadcast(GBS_MSG& msg);
+  std::vector<GUI*> stacking() const;  // bottom first
+  bool covers_screen(const GUI* gui) const;
+  CSM_RAM* new_phone_csm(const CSM_DESC* desc);
+  CsmDescView descriptor(const CSM_DESC* desc) const;
+
+  Phone& phone_;
+  CSMQ queue_{};
+  CSMROOT root_{};
+  std::vector<GuiEntry> guis_;  // creation order
+  std::deque<GBS_MSG> messages_;
+  std::deque<Job> jobs_;
+  std::vector<Layer*> layers_;
+  int next_csm_id_ = 0x1000;
+  int next_gui_id_ = 0x100;
+  int lock_depth_ = 0;
+  bool redraw_pending_ = true;
+  bool idle_timer_disabled_ = false;
+  int focused_gui_ = 0;
+  CSM_RAM* closing_ = nullptr;  // whose close handler runs now
+};
+
+}  // namespace sim
