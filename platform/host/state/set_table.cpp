@@ -7,6 +7,7 @@
 #include "input/input.h"
 #include "phone.h"
 #include "screens/idle_screen.h"
+#include "sound/sound.h"
 #include "state/phone_state.h"
 
 namespace sim {
@@ -145,6 +146,12 @@ std::string set_hookchain(Phone& phone, const Values& v) {
   return {};
 }
 
+std::string set_mediaplayer(Phone& phone, const Values& v) {
+  if (v[0] != "playing" && v[0] != "stopped") return "bad value " + v[0] + " (playing or stopped)";
+  phone.sound().set_media_player_playing(v[0] == "playing");
+  return {};
+}
+
 }  // namespace
 
 const std::vector<SetName>& set_names() {
@@ -167,6 +174,8 @@ const std::vector<SetName>& set_names() {
       {"call", "on|off", "IsCalling: a call is in progress", 1, 1, set_call},
       {"clock", "YYYY-MM-DD HH:MM:SS", "the phone's date and time (timers go on as they were)", 1, 2, set_clock},
       {"hookchain", "full|free", "a full key hook chain refuses AddKeybMsgHook", 1, 1, set_hookchain},
+      {"mediaplayer", "playing|stopped", "the phone's own media player (RamMediaPlayerState)", 1, 1,
+       set_mediaplayer},
   };
   return table;
 }
