@@ -155,6 +155,12 @@ const std::vector<Command>& commands() {
          if (!c.controls.screen(a[0])) return "no phone screen " + a[0];
          return {};
        }},
+      {"answer", "answer yes|no                answer the question or error box on top", 1, 1,
+       [](Context& c, const std::vector<std::string>& a) -> std::string {
+         if (a[0] != "yes" && a[0] != "no") return "answer yes or answer no, not " + a[0];
+         if (!c.controls.answer(a[0] == "yes")) return "no box to answer";
+         return {};
+       }},
       {"absent", "absent SERVICE               take a service away: its address reads -1, a call faults", 1, 1,
        [](Context& c, const std::vector<std::string>& a) -> std::string {
          if (!c.controls.absent(a[0])) return "no service " + a[0];

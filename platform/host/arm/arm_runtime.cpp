@@ -4,6 +4,8 @@
 
 #include "arm/arm_cpu.h"
 #include "arm/arm_services.h"
+#include "flash/entry_points.h"
+#include "flash/flash.h"
 #include "phone.h"
 
 namespace sim {
@@ -49,6 +51,15 @@ class ArmRuntime::Host final : public arm::CpuHost {
       uint32_t w[8];
       for (uint32_t& word : w) word = call.args.word();
       call.set_result(fn(w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7]));
+      return true;
+    }
+    // The phone's entry points in its flash window (a start menu's CALL and ENTRY items).
+    if (flash::inside(reinterpret_cast<const void*>(uintptr_t(address)))) {
+      const EntryPoint* entry = entry_point_at(address);
+      if (!entry) phone_.fault("call into the phone's flash at " + hex(address) + ", which is no entry point");
+      uint32_t w[4];
+      for (uint32_t& word : w) word = call.args.word();
+      call.set_result(uint32_t(entry->run(w[0], w[1], w[2], w[3])));
       return true;
     }
     for (const auto& image : phone_.loader().images())

@@ -11,6 +11,7 @@
 #include "state/set_table.h"
 #include "tasks/tasks.h"
 #include "widgets/input_dialog.h"
+#include "widgets/widgets.h"
 
 namespace sim {
 
@@ -74,6 +75,12 @@ void Controls::switch_off() {
 
 bool Controls::screen(const std::string& name) {
   if (!open_phone_screen(phone_, name)) return false;
+  phone_.run_until_idle();
+  return true;
+}
+
+bool Controls::answer(bool yes) {
+  if (!phone_.widgets().boxes().answer(yes)) return false;
   phone_.run_until_idle();
   return true;
 }

@@ -46,6 +46,9 @@ class Controls {
   void post(int msg, int param = 0);
   // Switches the phone off: every CSM closes, from the top of the queue down.
   void switch_off();
+  // Answers the question or error box on top as its keys would (widgets/boxes.h); false when
+  // no box is on top.
+  bool answer(bool yes);
   // Opens one of the phone's own screens (screens/phone_screens.h); false for no such name.
   bool screen(const std::string& name);
   // Makes a service absent for the rest of this phone's life; false for no such service.

@@ -37,9 +37,19 @@ void Screen::fill(int x1, int y1, int x2, int y2, Rgba c) {
   x2 = std::min(x2, width_ - 1);
   y2 = std::min(y2, height_ - 1);
   if (x1 > x2 || y1 > y2 || c.a == 0) return;
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) plot(x, y, c);
-  if (c.opaque()) covered(x1, y1, x2, y2);
+  if (!c.opaque()) {
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x) plot(x, y, c);
+    return;
+  }
+  // Opaque: whole rows at once (the idle screen repaints itself on every message).
+  uint16_t value = rgb565(c.r, c.g, c.b);
+  for (int y = y1; y <= y2; ++y) {
+    auto row = pixels_.begin() + std::ptrdiff_t(size_t(y) * width_);
+    std::fill(row + x1, row + x2 + 1, value);
+  }
+  pixels_written_ += uint64_t(x2 - x1 + 1) * uint64_t(y2 - y1 + 1);
+  covered(x1, y1, x2, y2);
 }
 
 bool Screen::write_png(const std::string& path, int scale) const {

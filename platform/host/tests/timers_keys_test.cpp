@@ -17,7 +17,7 @@ class Clock : public PhoneTest {};
 TEST_F(Clock, DateAndTimeStartAtTheClockOptionAndMoveWithTicks) {
   sim::PhoneOptions options;
   options.clock = "2010-12-31 23:59:30";
-  sim::Phone& phone = boot(options);
+  boot(options);
   TDate date{};
   TTime time{};
   svc_GetDateTime(&date, &time);
