@@ -4,6 +4,7 @@
 
 #include "arm/arm_cpu.h"
 #include "arm/arm_services.h"
+#include "flash/entry_points.h"
 #include "phone.h"
 
 namespace sim {
@@ -37,6 +38,13 @@ class ArmRuntime::Host final : public arm::CpuHost {
     void* const* table = Phone::service_table();
     if (const arm::ServiceEntry* entry = arm::service_at(table, reinterpret_cast<const void*>(uintptr_t(address)))) {
       entry->thunk(table[entry->row], call, cpu);
+      return true;
+    }
+    // An entry point of the flash window (a start menu's CALL or ENTRY): up to four words.
+    if (const EntryPoint* point = entry_point_at(address)) {
+      uint32_t w[4];
+      for (uint32_t& word : w) word = call.args.word();
+      call.set_result(uint32_t(point->run(w[0], w[1], w[2], w[3])));
       return true;
     }
     // Any other function of the phone's own that the program was handed (the idle screen's

@@ -3,7 +3,6 @@
 // record, keeps the record's key handler and puts its own, once per GUI. Its handler takes the
 // green key ("SPLICER 11") and passes every other key on. It stays until the phone is off.
 #include "frame/idle_hook.h"
-#include "../../platform_gaps.h"
 
 static GUI* spliced;
 static IDLE_GUI_DESC copy;
