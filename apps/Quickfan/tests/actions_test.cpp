@@ -78,6 +78,23 @@ TEST_F(ActionsTest, ItemsInTheLog) {
   }
 }
 
+// The built-in drives, as the tour starts on them: the settings file on disk 4 names Lookwise as
+// the folder explorer (the default would be 0:\ZBin\mc\mc.elf), and the menu's folder item
+// opens it.
+TEST_F(ActionsTest, BuiltInSettingsOpenFoldersInLookwise) {
+  std::filesystem::copy(BUILTIN_DRIVES, drives_,
+                        std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+  put_file("0:\\ZBin\\Lookwise.elf", "");
+  start();
+  open();
+  size_t mark = phone().log().lines().size();
+  controls().key('8');
+  const Rows& lines = phone().log().lines();
+  EXPECT_EQ(Rows(lines.begin() + long(mark), lines.begin() + long(mark) + 2),
+            (Rows{"EXEC 0:\\ZBin\\Lookwise.elf -> Lookwise", "START Lookwise"}));
+  controls().key(RED_BUTTON);
+}
+
 // The message for a shortcut the phone does not know comes after the menu has closed: it is shown
 // over the idle screen.
 TEST_F(ActionsTest, WrongShortcutOverTheIdleScreen) {
