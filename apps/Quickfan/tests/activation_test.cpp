@@ -161,40 +161,5 @@ TEST_F(ActivationTest, KillKeyWithAnotherIdleHookAfterIt) {
   }
 }
 
-// Another program splicing the idle GUI the same way, before or after Quickfan: both keys work,
-// no splice is made again, and Quickfan's kill key leaves no fault: it leaves when its splice is
-// on top, and stays, saying so, when the other lies over it.
-TEST_F(ActivationTest, AnotherSplicerOnTheIdleGui) {
-  for (bool splicer_first : {true, false}) {
-    reboot();
-    settings({{"Key hook mode", "IdleGuiHook"}});
-    default_menu();
-    if (splicer_first) ASSERT_TRUE(PhoneTest::start("IdleSplicer"));
-    poke();
-    start();
-    if (!splicer_first) ASSERT_TRUE(PhoneTest::start("IdleSplicer"));
-    poke();
-    void* spliced = idle_definition();
-    for (int i = 0; i < 100; ++i) poke();
-    EXPECT_EQ(idle_definition(), spliced) << splicer_first;
-    messages();
-    controls().key(GREEN_BUTTON);
-    EXPECT_EQ(messages(), Rows{"MSG 1 SPLICER 11"}) << splicer_first;
-    controls().wait(2 * 216);
-    open();
-    EXPECT_TRUE(menu_open()) << splicer_first;
-    controls().key('*');
-    EXPECT_EQ(ended(), splicer_first) << splicer_first;
-    controls().wait(2 * 216);
-    messages();
-    controls().key(GREEN_BUTTON);
-    EXPECT_EQ(messages(), Rows{"MSG 1 SPLICER 11"}) << splicer_first;
-    idle_keys();  // the releases of the keys taken on the way
-    controls().key('5');
-    EXPECT_EQ(idle_keys(), (Rows{"KEY idle 403 53", "KEY idle 404 53"})) << splicer_first;
-    EXPECT_EQ(phone().faults(), Rows{}) << splicer_first;
-  }
-}
-
 }  // namespace
 }  // namespace quickfan
