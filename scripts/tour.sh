@@ -2,8 +2,9 @@
 # Lays out the drives a person starts with and plays the tour on them:
 #   scripts/tour.sh BUILD_DIR WORK_DIR [runner option ...]
 # WORK_DIR/out/drives is a fresh copy of data/drives with the suite's phone images in 0:\ZBin (so
-# that Lookwise has programs to scan) and a 4:\ZBin\etc for settings files, as on a phone with a
-# memory card. The tour's screenshots land in WORK_DIR/out/.
+# that Lookwise has programs to scan), the bouncing clock's in 0:\ZBin\screensavers, and a
+# 4:\ZBin\etc for settings files, as on a phone with a memory card. The tour's screenshots land
+# in WORK_DIR/out/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
@@ -20,6 +21,9 @@ while read -r program; do
   [[ -z $program || ! -f $build/phone/$program.elf ]] && continue
   cp "$build/phone/$program.elf" "$drives/0/ZBin/"
 done <"$build/phone/programs.txt"
+# The screensaver that Saverun's settings on the card name: the bouncing clock's phone image.
+mkdir -p "$drives/0/ZBin/screensavers"
+cp "$build/phone/Tickle.elf" "$drives/0/ZBin/screensavers/"
 
 cd "$work"
 "$build/run-host" "$build/host/phone" --drives "$drives" --script "$root/data/tour.txt" "$@"
