@@ -23,7 +23,7 @@ KINDS = {
     "screen": "a screen of its own; ends with its closing key",
     "resident": "stays loaded once started, until the phone is switched off",
     "idle screen": "draws on the idle screen; stays loaded once started",
-    "open a file": "open a file with it (or start it on one)",
+    "open a file": "started on a file: open the file with it",
 }
 
 

@@ -27,13 +27,26 @@ def sections(lines):
     return found
 
 
-def render(line):
-    stripped = line.strip()
-    if not stripped:
-        return ""
-    if stripped.startswith("#"):
-        return f'<p class="comment">{html.escape(stripped.lstrip("#").strip())}</p>'
-    return f"<code>{html.escape(stripped)}</code>"
+def render(lines):
+    """Comments as paragraphs (a comment's lines joined), commands as code."""
+    parts = []
+    prose = []
+
+    def end_paragraph():
+        if prose:
+            parts.append(f'<p class="comment">{html.escape(" ".join(prose))}</p>')
+            prose.clear()
+
+    for line in lines:
+        stripped = line.strip()
+        if stripped.startswith("#"):
+            prose.append(stripped.lstrip("#").strip())
+            continue
+        end_paragraph()
+        if stripped:
+            parts.append(f"<code>{html.escape(stripped)}</code>")
+    end_paragraph()
+    return parts
 
 
 def shown_width(path):
@@ -66,7 +79,7 @@ def page(title, shots, folder):
     ]
     for number, (image, lines) in enumerate(shots, 1):
         name = os.path.basename(image)
-        rendered = [r for r in (render(line) for line in lines) if r]
+        rendered = render(lines)
         width = shown_width(os.path.join(folder, name))
         size = f' width="{width}"' if width else ""
         parts += [
