@@ -4,8 +4,9 @@ defaults, and a README.txt saying which program does what and where each file go
 
     python3 make_bundle.py --build BUILD_DIR --source SOURCE_DIR --out phone-suite.zip
 
-The drives are data/drives; the default settings files are the ones each program writes itself
-when it finds none, collected by starting it once in the simulated phone.
+The drives are laid out as for the tour (scripts/drives.sh); the default settings files are the
+ones each program writes itself when it finds none, collected by starting it once in the
+simulated phone.
 """
 
 import argparse
@@ -125,11 +126,10 @@ def main():
 
     with tempfile.TemporaryDirectory(prefix="phone-bundle-") as work:
         staging = os.path.join(work, "drives")
-        shutil.copytree(os.path.join(args.source, "data", "drives"), staging,
-                        ignore=shutil.ignore_patterns(".keep"))
-        for program in programs:
-            shutil.copyfile(os.path.join(build, "phone", program + ".elf"),
-                            os.path.join(staging, "0", "ZBin", program + ".elf"))
+        subprocess.run([os.path.join(args.source, "scripts", "drives.sh"), build, staging], check=True)
+        for parent, _, files in os.walk(staging):
+            if ".keep" in files:  # what keeps an empty folder in the sources
+                os.remove(os.path.join(parent, ".keep"))
         for program in programs:
             default_settings(build, staging, program, work)
         write_zip(args.out, staging, readme(programs, about, staging))
