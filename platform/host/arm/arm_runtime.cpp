@@ -32,7 +32,10 @@ class ArmRuntime::Host final : public arm::CpuHost {
       std::snprintf(text, sizeof text, "service 0x%X is not provided by the simulated phone", call.number);
       phone_.fault(text);
     }
-    entry->thunk(Phone::service_table()[entry->row], call, cpu);
+    void* implementation = Phone::service_table()[entry->row];
+    // A service the phone lacks, or one made absent: the table holds what faults for it.
+    if (implementation != phone_.service_address(entry->row)) reinterpret_cast<void (*)()>(implementation)();
+    entry->thunk(implementation, call, cpu);
   }
 
   bool branch_out(arm::Cpu& cpu, uint32_t address, arm::ServiceCall& call) override {
@@ -66,6 +69,12 @@ class ArmRuntime::Host final : public arm::CpuHost {
       if (image->released && image->contains(reinterpret_cast<const void*>(uintptr_t(address))))
         phone_.fault("jump into the released image of " + image->name + " at " + hex(address));
     return false;
+  }
+
+  // The flash window is all readable; a write to it is reported as the host build reports it.
+  std::string bad_access(bool write, uint32_t address) override {
+    if (!write || !flash::inside(reinterpret_cast<const void*>(uintptr_t(address)))) return "";
+    return "write to the phone's flash at " + hex(address);
   }
 
   bool guarded(const std::function<void()>& fn) override { return phone_.guarded([&] { fn(); }); }

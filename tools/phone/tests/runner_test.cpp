@@ -46,7 +46,7 @@ TEST_F(Runner, CharacterKeysAndWaitMoveTheProgram) {
 TEST_F(Runner, HashInsideQuotesIsTextAndAWordBeginningWithItAComment) {
   boot();
   EXPECT_FALSE(play("start \"No #Such\" # the rest is a comment\n"));
-  EXPECT_NE(err_.str().find("no program No #Such"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("no program may be called No #Such"), std::string::npos) << err_.str();
   EXPECT_FALSE(play("key '#'  # the key, then a comment\nwait 5#x\n"));
   EXPECT_NE(err_.str().find("line 2: bad tick count 5#x"), std::string::npos) << err_.str();
 }
