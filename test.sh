@@ -9,5 +9,5 @@ scripts/build.sh build
 ctest --test-dir build --output-on-failure -j"${JOBS:-$(nproc)}"
 scripts/build.sh -DPHONE_SANITIZE=ON build-san program_checks
 ctest --test-dir build-san -L '^programs$' --output-on-failure -j"${JOBS:-$(nproc)}"
-scripts/tour.sh build-san build-san/tour >build-san/tour.log
+PHONE_IMAGES=$PWD/build/phone scripts/tour.sh build-san build-san/tour >build-san/tour.log
 echo "the sanitized tour ran clean: build-san/tour.log"
