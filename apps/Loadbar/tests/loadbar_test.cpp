@@ -231,8 +231,9 @@ TEST_F(LoadbarTest, AReloadStartsTheHistoryAgainInTheNewRectangle) {
   boot();
   cpu(100, 104);
   start();
-  controls().wait(10 * kPeriod);
-  ASSERT_EQ(filled(kDefault), 11);
+  // More samples than the new rectangle has columns: the history must start again.
+  controls().wait(40 * kPeriod);
+  ASSERT_EQ(filled(kDefault), 41);
   set_setting(settings_path("Loadbar"), "XYXY Position", "5,20,34,29");
   ASSERT_TRUE(controls().reconfig("4:\\zbin\\ETC\\loadbar.bcfg"));
   EXPECT_EQ(messages(), Rows{"Loadbar config updated!"});

@@ -213,6 +213,14 @@ GUI* idle_gui(Phone& phone) {
   return &idle->gui;
 }
 
+void clock_set(Phone& phone) {
+  if (IdleScreen* idle = current_idle_screen()) {
+    phone.timers().stop_host(idle->clock_timer);
+    start_clock(*idle);
+  }
+  phone.tasks().post(MMI_CEPID, kClockMessage, 0, nullptr, nullptr);
+}
+
 const void* idle_canvas() {
   IdleScreen* idle = current_idle_screen();
   return idle ? &idle->wallpaper : nullptr;

@@ -6,6 +6,7 @@
 #include "files/files.h"
 #include "input/input.h"
 #include "phone.h"
+#include "screens/idle_screen.h"
 #include "sound/sound.h"
 #include "state/phone_state.h"
 
@@ -143,6 +144,15 @@ std::string set_imsi(Phone& phone, const Values& v) {
 
 std::string set_network(Phone& phone, const Values& v) { return on_off(v[0], state(phone).network.registered); }
 
+std::string set_clock(Phone& phone, const Values& v) {
+  std::string text = v[0] + (v.size() > 1 ? " " + v[1] : "");
+  auto t = parse_clock(text);
+  if (!t) return "bad date and time " + text + " (YYYY-MM-DD HH:MM:SS)";
+  phone.timers().set_wall_seconds(*t);
+  clock_set(phone);
+  return {};
+}
+
 std::string set_hookchain(Phone& phone, const Values& v) {
   if (v[0] != "full" && v[0] != "free") return "bad value " + v[0] + " (full or free)";
   phone.input().set_chain_full(v[0] == "full");
@@ -177,6 +187,7 @@ const std::vector<SetName>& set_names() {
       {"call", "on|off", "IsCalling: a call is in progress", 1, 1, set_call},
       {"imsi", "DIGITS|none", "the SIM's IMSI at RAM_IMSI (none: no SIM, every byte 0xFF)", 1, 1, set_imsi},
       {"network", "on|off", "registration: off, nothing answers calls and USSD requests", 1, 1, set_network},
+      {"clock", "YYYY-MM-DD HH:MM:SS", "the phone's date and time (timers go on as they were)", 1, 2, set_clock},
       {"hookchain", "full|free", "a full key hook chain refuses AddKeybMsgHook", 1, 1, set_hookchain},
       {"mediaplayer", "playing|stopped", "the phone's own media player (RamMediaPlayerState)", 1, 1,
        set_mediaplayer},

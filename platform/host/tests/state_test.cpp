@@ -51,6 +51,20 @@ TEST_F(PhoneStateTest, EachSettableNameChangesWhatTheServicesReport) {
       {"imsi", {"none"}, [] { return int(svc_RAM_IMSI()[0]) + svc_RAM_IMSI()[8]; }, 2 * 0xFF},
       {"network", {"off"}, [] { return svc_MakeVoiceCall("5551234", 0x10, 0x2FFF) * 10 + svc_IsCalling(); }, 0},
       {"network", {"on"}, [] { return svc_MakeVoiceCall("5551234", 0x10, 0x2FFF) * 10 + svc_IsCalling(); }, 11},
+      {"clock", {"2010-03-04", "05:06:07"},
+       [] {
+         TDate date{};
+         svc_GetDateTime(&date, nullptr);
+         return int(date.year) * 10000 + date.month * 100 + date.day;
+       },
+       20100304},
+      {"clock", {"2010-03-04 05:06:07"},
+       [] {
+         TTime time{};
+         svc_GetDateTime(nullptr, &time);
+         return time.hour * 10000 + time.min * 100 + time.sec;
+       },
+       50607},
       {"hookchain", {"full"}, [] { return svc_AddKeybMsgHook(a_hook) + svc_AddKeybMsgHook_end(a_hook); }, 0},
       {"hookchain", {"free"},
        [] {
@@ -98,6 +112,7 @@ TEST_F(PhoneStateTest, WhatCannotBeSetIsNamed) {
       {"battery", {"4,1"}, "bad value 4,1 (a number from 0 to 10000)"},
       {"imsi", {"12345"}, "bad value 12345 (6 to 15 digits, or none)"},
       {"imsi", {"0010101234567890"}, "bad value 0010101234567890 (6 to 15 digits, or none)"},
+      {"clock", {"2010-02-30", "10:00:00"}, "bad date and time 2010-02-30 10:00:00 (YYYY-MM-DD HH:MM:SS)"},
   };
   for (const Bad& c : cases) EXPECT_EQ(controls().set(c.name, c.values), c.error) << c.name;
 }

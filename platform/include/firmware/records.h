@@ -18,3 +18,4 @@
 #include "records/newsgold.h"
 #include "records/sound.h"
 #include "records/radio.h"
+#include "records/menus.h"
