@@ -115,6 +115,34 @@ Picture confirm(int) {
   return s.take();
 }
 
+// The number pictograms PICTURE_FIRST_PICTOGRAM.., 10 x 10: a house, a handset, a briefcase, a
+// sheet, a dot, each on its own colour.
+Picture pictogram(int index) {
+  static const uint16_t kBack[PICTOGRAMS] = {kGreen, kBlue, kYellow, kInk, kRed};
+  Sketch s(10, 10);
+  s.fill(0, 0, 9, 9, kBack[index]);
+  switch (index) {
+    case 0:  // home
+      s.fill(2, 4, 7, 8, kPaper);
+      s.fill(4, 1, 5, 3, kPaper);
+      break;
+    case 1:  // mobile
+      s.frame(3, 1, 6, 8, kPaper);
+      break;
+    case 2:  // work
+      s.fill(1, 3, 8, 8, kInk);
+      s.frame(3, 1, 6, 3, kInk);
+      break;
+    case 3:  // fax
+      s.fill(2, 1, 7, 8, kPaper);
+      break;
+    default:  // other
+      s.fill(3, 3, 6, 6, kPaper);
+      break;
+  }
+  return s.take();
+}
+
 struct Range {
   int first;
   int count;
@@ -129,6 +157,7 @@ const Range kRanges[] = {
     {1368, 14, thermometer},
     {1900, 4, battery},
     {PICTURE_CONFIRM, 1, confirm},
+    {PICTURE_FIRST_PICTOGRAM, PICTOGRAMS, pictogram},
 };
 
 }  // namespace

@@ -54,4 +54,10 @@ int svc_GetImgHeight(int picture) {
   return pic ? pic->height : 0;
 }
 
+// Unknown symbols have no picture: 0, the picture of no picture.
+int svc_GetPicNByUnicodeSymbol(int wchar) {
+  int index = wchar - sim::FIRST_PICTOGRAM;
+  return index >= 0 && index < sim::PICTOGRAMS ? sim::PICTURE_FIRST_PICTOGRAM + index : 0;
+}
+
 }  // extern "C"
