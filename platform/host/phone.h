@@ -152,7 +152,8 @@ class Phone {
 
   // The service table every image is bound to, indexed by service number.
   static void* const* service_table();
-  // Whether the phone provides service `number` (a call of any other faults).
+  // Whether the phone provides service `number` (a call of any other faults); also the number a
+  // phone image's stub raises for it where that differs (services/swi_numbers.h).
   static bool provides(unsigned number);
   // What the address form of service `number` reads: the service's function, or -1 when the phone
   // lacks it or it was made absent.

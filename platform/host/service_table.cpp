@@ -9,6 +9,7 @@
 #include <map>
 #include <string>
 
+#include "../services/swi_numbers.h"
 #include "phone.h"
 
 extern "C" {
@@ -32,12 +33,14 @@ struct Table {
   void* entries[0x10000] = {};
   void* provided[0x10000] = {};  // the phone's function, or null
   void* missing[0x10000] = {};   // what a call of an absent service runs
+  bool raised[0x10000] = {};     // a provided service's number as a phone stub raises it
   std::map<std::string, unsigned> numbers;
   Table() {
 #define SVC(num, ref, ret, name, params)                                                       \
   provided[num] = svc_##name != nullptr ? reinterpret_cast<void*>(&svc_##name) : nullptr;      \
   missing[num] = reinterpret_cast<void*>(&missing_service<num>);                               \
   entries[num] = provided[num] ? provided[num] : missing[num];                                 \
+  raised[SWI_NUMBER(name, num)] = provided[num] != nullptr;                                    \
   numbers[#name] = num;
 #include "../services/services.def"
 #undef SVC
@@ -53,7 +56,9 @@ Table& table() {
 
 void* const* Phone::service_table() { return table().entries; }
 
-bool Phone::provides(unsigned number) { return number < 0x10000 && table().provided[number]; }
+bool Phone::provides(unsigned number) {
+  return number < 0x10000 && (table().provided[number] || table().raised[number]);
+}
 
 void* Phone::service_address(unsigned number) const {
   if (number >= 0x10000 || !table().provided[number] || absent_.count(number))

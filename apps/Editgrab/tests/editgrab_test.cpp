@@ -74,10 +74,10 @@ TEST_F(EditgrabTest, EveryOtherKeyReachesTheIdleScreensOwnHandler) {
   controls().wait(kLongPressTicks);
   controls().release(GREEN_BUTTON);
   EXPECT_EQ(keys(), (Rows{"KEY idle 403 11", "KEY idle 405 11", "KEY idle 404 11"}));
-  // Other keys.
-  controls().key('5');
+  // Other keys (a digit would open the dialler).
+  controls().key(UP_BUTTON);
   controls().key(ENTER_BUTTON);
-  EXPECT_EQ(keys(), (Rows{"KEY idle 403 53", "KEY idle 404 53", "KEY idle 403 26", "KEY idle 404 26"}));
+  EXPECT_EQ(keys(), (Rows{"KEY idle 403 59", "KEY idle 404 59", "KEY idle 403 26", "KEY idle 404 26"}));
 }
 
 TEST_F(EditgrabTest, OtherApplicationsKeepTheGreenKey) {

@@ -143,15 +143,16 @@ TEST_F(IdleScreen, KeysGoToTheHandlerItsDefinitionNamesAtThatMoment) {
   copy.onkey = spliced_key;
   gui->definition = &copy;
   spliced_keys.clear();
-  controls().key('1');
-  EXPECT_EQ(spliced_keys, (std::vector<int>{'1', '1'}));
-  EXPECT_EQ(phone().log().with("KEY"), (std::vector<std::string>{"KEY idle 403 49", "KEY idle 404 49"}));
+  // Keys that open no dialler.
+  controls().key(UP_BUTTON);
+  EXPECT_EQ(spliced_keys, (std::vector<int>{UP_BUTTON, UP_BUTTON}));
+  EXPECT_EQ(phone().log().with("KEY"), (std::vector<std::string>{"KEY idle 403 59", "KEY idle 404 59"}));
   copy.onkey = nullptr;  // none: the idle screen stays, nothing more happens
-  controls().key('2');
+  controls().key(DOWN_BUTTON);
   gui->definition = own;
-  controls().key('3');
+  controls().key(LEFT_BUTTON);
   EXPECT_EQ(spliced_keys.size(), 2u);
-  EXPECT_EQ(phone().log().with("KEY").back(), "KEY idle 404 51");
+  EXPECT_EQ(phone().log().with("KEY").back(), "KEY idle 404 61");
 }
 
 TEST_F(IdleScreen, TheLockedKeypadShowsALockSign) {
