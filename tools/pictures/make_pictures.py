@@ -4,6 +4,8 @@
   DRIVES/0/ZBin/Sonetta/Skins/Default/   the player's default skin for 132 x 176: eleven PNGs and
                                          skins.dat, the layout they are drawn by
   DRIVES/0/ZBin/sndElfs/Chimeo/Chimeo.png  the talking clock's idle-screen icon
+  DRIVES/4/Pictures/sunset.bmp           the paint program's sample: sunset.png beside it as a
+                                         32-bit BMP with its alpha
 
 usage: make_pictures.py DRIVES
 """
@@ -176,6 +178,8 @@ def main(drives):
     with open(os.path.join(skin, "skins.dat"), "wb") as f:
         f.write(layout())
     save(clock_icon(), os.path.join(clock, "Chimeo.png"))
+    pictures = os.path.join(drives, "4", "Pictures")
+    Image.open(os.path.join(pictures, "sunset.png")).convert("RGBA").save(os.path.join(pictures, "sunset.bmp"), "BMP")
 
 
 if __name__ == "__main__":
