@@ -22,6 +22,8 @@ DIM = (110, 122, 160, 255)
 AMBER = (255, 190, 40, 255)
 PANEL = (12, 18, 40, 255)
 CLEAR = (0, 0, 0, 0)
+# Where the sources' own pictures are kept (sunset.png).
+KEPT_DRIVES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "drives")
 
 
 def save(image, path):
@@ -179,7 +181,9 @@ def main(drives):
         f.write(layout())
     save(clock_icon(), os.path.join(clock, "Chimeo.png"))
     pictures = os.path.join(drives, "4", "Pictures")
-    Image.open(os.path.join(pictures, "sunset.png")).convert("RGBA").save(os.path.join(pictures, "sunset.bmp"), "BMP")
+    os.makedirs(pictures, exist_ok=True)
+    sunset = Image.open(os.path.join(KEPT_DRIVES, "4", "Pictures", "sunset.png"))
+    sunset.convert("RGBA").save(os.path.join(pictures, "sunset.bmp"), "BMP")
 
 
 if __name__ == "__main__":
