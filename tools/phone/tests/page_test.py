@@ -2,7 +2,8 @@
 
     /usr/bin/python3 page_test.py --runner RUN_HOST PHONE --drives DATA_DRIVES --artefacts DIR
 
-Boots the runner with --serve on a free loopback port on a copy of the built-in drives, opens
+Boots the runner with --serve on a free loopback port on a copy of the built-in drives, after a
+short script that prepares the phone, opens
 the page and works it with the mouse and the keyboard. Leaves a screenshot of the whole page in
 the artefacts folder (to look at, not compared with anything).
 """
@@ -30,8 +31,8 @@ WAIT = 30  # seconds for anything the page or the phone should do; much less is 
 class Runner:
     """The runner serving the phone; its standard output is gathered by a reader thread."""
 
-    def __init__(self, drives):
-        command = ARGS.runner + ["--drives", drives, "--serve", "0", "--log", "keys"]
+    def __init__(self, drives, script):
+        command = ARGS.runner + ["--drives", drives, "--script", script, "--serve", "0", "--log", "keys"]
         self.process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         self.lines = []
         self.address = None
@@ -82,7 +83,11 @@ class Page(unittest.TestCase):
         shutil.copytree(ARGS.drives, cls.drives)
         cls.downloads = os.path.join(cls.work, "downloads")
         os.mkdir(cls.downloads)
-        cls.runner = Runner(cls.drives)
+        # The page opens on a phone the script has prepared.
+        script = os.path.join(cls.work, "prepare.txt")
+        with open(script, "w") as f:
+            f.write("start Tallyra\nkey 50\n")
+        cls.runner = Runner(cls.drives, script)
         try:
             cls.browser = chromium()
         except Exception:
@@ -156,6 +161,11 @@ class Page(unittest.TestCase):
             return f.read()
 
     # --- the steps --------------------------------------------------------------------------------
+
+    def test_0_the_page_opens_on_the_phone_the_script_prepared(self):
+        self.assertEqual([line for line in self.log() if line.startswith("START")], ["START Tallyra"])
+        self.assertIn("KEY release 50", self.log())
+        self.assertIn("2", self.texts())
 
     def test_1_upload_then_see_it_in_lookwise_moved_by_clicks(self):
         upload = os.path.join(self.work, "aloha.txt")
