@@ -3,8 +3,7 @@
     /usr/bin/python3 page_test.py --runner RUN_HOST PHONE --drives DATA_DRIVES --artefacts DIR
 
 Boots the runner with --serve on a free loopback port on a copy of the built-in drives, after a
-short script that prepares the phone, opens
-the page and works it with the mouse and the keyboard. Leaves a screenshot of the whole page in
+short script that prepares the phone, opens the page and works it with the mouse and the keyboard. Leaves a screenshot of the whole page in
 the artefacts folder (to look at, not compared with anything).
 """
 
