@@ -21,6 +21,7 @@ from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 ARGS = None
@@ -255,6 +256,20 @@ class Page(unittest.TestCase):
         self.assertFalse(banner.is_displayed())
         self.start("Lookwise")
         self.assertEqual(self.texts(), ["0:", "4:"])
+
+    def test_7_every_key_of_the_keyboard_legend(self):
+        keys = [(Keys.ARROW_UP, 59), (Keys.ARROW_DOWN, 60), (Keys.ARROW_LEFT, 61), (Keys.ARROW_RIGHT, 62),
+                (Keys.ENTER, 26), (Keys.F1, 1), (Keys.F2, 4), (Keys.F3, 11), (Keys.ESCAPE, 12), ("*", 42),
+                ("#", 35), ("0", 48), (Keys.PAGE_UP, 13), (Keys.PAGE_DOWN, 14), (Keys.HOME, 20), (Keys.END, 21),
+                (Keys.F6, 17), (Keys.F7, 39)]
+        body = self.browser.find_element(By.TAG_NAME, "body")
+        for key, code in keys:
+            with self.subTest(code=code):
+                released = self.log().count(f"KEY release {code}")
+                body.send_keys(key)
+                self.wait_for_log(f"KEY release {code}", released + 1)
+        body.send_keys(Keys.F4)
+        self.wait_for_log("KEY release 99 (439 2)", 2)
 
 
 def main():
