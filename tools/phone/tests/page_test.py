@@ -271,6 +271,24 @@ class Page(unittest.TestCase):
         body.send_keys(Keys.F4)
         self.wait_for_log("KEY release 99 (439 2)", 2)
 
+    def test_8_phone_state_controls(self):
+        self.browser.find_element(By.XPATH, "//summary[text()='Phone state']").click()
+        status = self.browser.find_element(By.ID, "state-status")
+        self.browser.find_element(By.CSS_SELECTOR, 'button[data-set="lock on"]').click()
+        self.wait.until(lambda b: status.text == "set lock on")
+        self.assertNotIn("error", status.get_attribute("class"))
+        field = self.browser.find_element(By.CSS_SELECTOR, 'input[aria-label="battery"]')
+        for value, ok in (("lots", False), ("3900", True)):
+            with self.subTest(value=value):
+                before = status.text
+                field.clear()
+                field.send_keys(value + "\n")
+                self.wait.until(lambda b: status.text != before)
+                self.assertEqual(status.text == f"set battery {value}", ok, status.text)
+                self.assertEqual("error" in status.get_attribute("class"), not ok, status.text)
+        self.browser.find_element(By.CSS_SELECTOR, 'button[data-set="lock off"]').click()
+        self.wait.until(lambda b: status.text == "set lock off")
+
 
 def main():
     global ARGS
