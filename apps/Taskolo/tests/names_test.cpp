@@ -76,6 +76,7 @@ TEST_F(Names, AnOwnNameIsCutAt64Characters) {
 
 // Daemons are told by where their descriptor lies: in the program-image window.
 TEST_F(Names, NamedDaemonsAreListedLastAndStarTogglesThem) {
+  boot_wide();
   start_taskolo({{"Show NewStyleDaemons", "No"}});
   start_program("Probe", "daemon");
   CSM_RAM* daemon = phone().tasks().csms()[1];

@@ -44,7 +44,9 @@ Tasks::Tasks(Phone& phone) : phone_(phone) {
   queue_.current_msg_processing_csm = nullptr;
 }
 
-Tasks::~Tasks() = default;
+Tasks::~Tasks() {
+  for (const GuiEntry& g : guis_) delete g.node;
+}
 
 CSM_RAM* Tasks::new_phone_csm(const CSM_DESC* desc) {
   int32_t datasize = descriptor(desc).datasize;
@@ -141,9 +143,7 @@ int Tasks::create_gui(GUI* gui) {
   CSM_RAM* owner = queue_.current_msg_processing_csm;
   if (!owner) owner = static_cast<CSM_RAM*>(queue_.csm.last);
   int id = next_gui_id_++;
-  GUI_LL_ENTRY* node = link_gui(owner, gui, id);
-  if (!node) phone_.fault("no memory for the GUI list");
-  guis_.push_back(GuiEntry{id, gui, owner, false, node});
+  guis_.push_back(GuiEntry{id, gui, owner, false, link_gui(owner, gui, id)});
   if (gui->methods->onCreate) phone_.call(gui->methods->onCreate, gui, phone_.service_table()[0x14]);
   refocus();
   return id;
@@ -195,8 +195,8 @@ void Tasks::refocus() {
 }
 
 GUI_LL_ENTRY* Tasks::link_gui(CSM_RAM* csm, GUI* gui, int id) {
-  auto* node = static_cast<GUI_LL_ENTRY*>(phone_.heap().alloc(sizeof(GUI_LL_ENTRY), 0, BlockKind::Phone));
-  if (!node) return nullptr;
+  // The phone's own bookkeeping: outside the heap programs share, so it never runs short.
+  auto* node = new GUI_LL_ENTRY{};
   node->next = nullptr;
   node->prev = static_cast<GUI_LL_ENTRY*>(csm->gui_ll.last);
   node->gui = gui;
@@ -219,7 +219,7 @@ void Tasks::unlink_gui(const GuiEntry& entry) {
     node->next->prev = node->prev;
   else
     entry.csm->gui_ll.last = node->prev;
-  phone_.heap().release(node);
+  delete node;
 }
 
 void Tasks::destroy_gui(GuiEntry entry, bool announce) {
