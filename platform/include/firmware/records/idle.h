@@ -4,16 +4,20 @@
 #include "layout.h"
 #include "tasks.h"
 
-// The idle screen's CSM instance record: its own GUI at 40 (as MAIN_CSM), the dialler's GUI at
-// 76 while the dialler is open (0 otherwise).
+// The idle screen's CSM instance record: its own GUI at 40 (as every screen's), at 48 the id of
+// the phone's call screen while a call is shown, and at 76 the dialler's GUI while the dialler is
+// open (each 0 otherwise).
 struct IDLE_CSM {
   CSM_RAM csm;
   int32_t gui_id;
-  int32_t unk44[8];
+  int32_t unk44;
+  int32_t call_gui_id;
+  int32_t unk52[6];
   int32_t dialler_id;
 };
 FW_LAYOUT(IDLE_CSM, 80);
 FW_OFFSET(IDLE_CSM, gui_id, 40);
+FW_OFFSET(IDLE_CSM, call_gui_id, 48);
 FW_OFFSET(IDLE_CSM, dialler_id, 76);
 
 // What the idle screen posts to the interface task right after it opened the dialler, before the
@@ -29,18 +33,6 @@ struct IDLE_DRAWING {
 FW_LAYOUT(IDLE_DRAWING, 24);
 FW_OFFSET(IDLE_DRAWING, canvas, 20);
 #define IDLE_DRAWING_ITEM 2
-
-// The idle screen's CSM instance: the GUI id at 40 as every screen's, and at 48 the id of the
-// phone's call screen while a call is shown (else 0).
-struct IDLE_CSM {
-  CSM_RAM csm;
-  int32_t gui_id;
-  int32_t unk44;
-  int32_t call_gui_id;
-};
-FW_LAYOUT(IDLE_CSM, 52);
-FW_OFFSET(IDLE_CSM, gui_id, 40);
-FW_OFFSET(IDLE_CSM, call_gui_id, 48);
 
 // The idle screen GUI's definition record, which its GUI record's `definition` word points to.
 // The idle screen reads the key handler through that word for every key, so a program may point
