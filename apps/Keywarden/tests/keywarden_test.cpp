@@ -117,8 +117,8 @@ TEST_F(KeywardenTest, OnTheIdleScreen) {
     Texts calls;  // FWCALL and IDLEMIDDLE lines
   };
   const Case cases[] = {
-      {"Padmode leaves digits alone", "on", {{HOLD, GREEN_BUTTON}, {TAP, '8'}},
-       {"403 11", "405 11", "403 56", "404 56"}, {}},
+      // The digit opens the dialler over the idle screen, which gets the release.
+      {"Padmode leaves digits alone", "on", {{HOLD, GREEN_BUTTON}, {TAP, '8'}}, {"403 11", "405 11", "403 56"}, {}},
       // The player's screen opens over the idle screen and gets the release.
       {"music key held: the player once", "on", {{HOLD, 39}}, {"403 39", "405 39"},
        {"FWCALL ELSE_MUSIC_PLAY"}},
