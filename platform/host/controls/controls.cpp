@@ -91,6 +91,8 @@ std::vector<std::string> Controls::messages() const {
   return out;
 }
 
+std::vector<std::string> Controls::items() const { return dialog_items(phone_); }
+
 bool Controls::shot(const std::string& path, int scale) const { return phone_.screen().write_png(path, scale); }
 
 }  // namespace sim

@@ -56,6 +56,9 @@ class Controls {
   std::vector<std::string> texts() const;
   // The texts of the message boxes shown so far (the MSG lines).
   std::vector<std::string> messages() const;
+  // The items of the input dialog on top, "N TYPE TEXT" each (widgets/input_dialog.h); nothing
+  // when the top GUI is no input dialog.
+  std::vector<std::string> items() const;
   // Writes the screen as a PNG, each pixel a square of scale x scale; false on an I/O error.
   bool shot(const std::string& path, int scale = 1) const;
 

@@ -1,5 +1,7 @@
 #include "screen.h"
 
+#include "screen/frame_buffer.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -7,7 +9,22 @@
 
 namespace sim {
 
-Screen::Screen(int width, int height) : width_(width), height_(height), pixels_(size_t(width) * height, 0) {}
+Screen::Screen(int width, int height) : width_(width), height_(height) {
+  pixels_ = claim_frame_buffer(size_t(width) * height);
+  if (!pixels_) {
+    own_pixels_.assign(size_t(width) * height, 0);
+    pixels_ = own_pixels_.data();
+  }
+}
+
+Screen::Screen(Screen&& other) noexcept
+    : width_(other.width_), height_(other.height_), own_pixels_(std::move(other.own_pixels_)),
+      texts_(std::move(other.texts_)), pixels_written_(other.pixels_written_) {
+  pixels_ = own_pixels_.empty() ? other.pixels_ : own_pixels_.data();
+  other.pixels_ = nullptr;
+}
+
+Screen::~Screen() { release_frame_buffer(pixels_); }
 
 void Screen::plot565(int x, int y, uint16_t c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;

@@ -16,3 +16,4 @@
 #include "records/lzma.h"
 #include "records/newsgold.h"
 #include "records/sound.h"
+#include "records/network.h"
