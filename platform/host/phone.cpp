@@ -70,7 +70,7 @@ Phone::Phone(const PhoneOptions& options)
   for (ImageResources* part : std::initializer_list<ImageResources*>{&heap_, &timers_, input_.get(), tasks_.get(),
                                                                       files_.get()})
     add_resources(*part);
-  sound_ = std::make_unique<Sound>(timers_, log_, [this](int cepid, int msg, int param) {
+  sound_ = std::make_unique<Sound>(timers_, effects_, log_, [this](int cepid, int msg, int param) {
     tasks_->post(cepid, msg, param, nullptr, nullptr);
   });
   run_until_idle();

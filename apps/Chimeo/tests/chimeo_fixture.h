@@ -17,6 +17,7 @@
 #include "phone_fixture.h"
 #include "screen/screen.h"
 #include "sound/sound.h"
+#include "state/vibration.h"
 #include "state/phone_state.h"
 #include "tasks/tasks.h"
 
@@ -59,7 +60,9 @@ class ChimeoTest : public phonetest::PhoneTest {
     put_file(kSettings, bytes);
   }
 
-  void lock(bool locked) { phone().state().modes.locked = locked; }
+  // `set NAME VALUE` as the runner says it.
+  void set(const std::string& name, const std::string& value) { ASSERT_EQ(controls().set(name, {value}), ""); }
+  void lock(bool locked) { set("lock", locked ? "on" : "off"); }
   // A long press of the clock's key ("5"), then time for the whole announcement.
   void hold_key() {
     controls().longpress('5');

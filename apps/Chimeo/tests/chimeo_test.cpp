@@ -120,7 +120,7 @@ TEST_F(Chimeo, ChimeModePlaysTheChimeOnly) {
 // During a call neither sound nor vibration; while the media player plays, pulses without sound.
 TEST_F(Chimeo, SilentDuringCallsAndBesideTheMediaPlayer) {
   start("09:59:59");
-  phone().state().modes.calling = true;
+  set("call", "on");
   controls().wait(kWholeAnnouncement);
   EXPECT_EQ(said(), Texts{});
   EXPECT_EQ(vibra(), Texts{});
@@ -128,26 +128,34 @@ TEST_F(Chimeo, SilentDuringCallsAndBesideTheMediaPlayer) {
   sim::PhoneOptions options;
   options.clock = "2009-06-15 10:00:00";
   boot(options);
-  phone().sound().set_media_player_playing(true);
+  set("mediaplayer", "playing");
   ASSERT_TRUE(PhoneTest::start("Chimeo"));
   controls().wait(kWholeAnnouncement);
   EXPECT_EQ(said(), Texts{});
   EXPECT_EQ(vibra(), (Texts{"VIBRA 50", "VIBRA 0", "VIBRA 50", "VIBRA 0", "VIBRA 50", "VIBRA 0", "VIBRA 50", "VIBRA 0"}));
 }
 
-// Four half-second pulses half a second apart; a count of 0 gives none.
+// Four half-second pulses half a second apart, at the power set; a count of 0 gives none.
 TEST_F(Chimeo, VibrationPulses) {
   start("10:00:00");
   controls().wait(kWholeAnnouncement);
-  EXPECT_EQ(vibra().size(), 8u);
+  std::vector<sim::VibraCall> calls = phone().effects().of<sim::VibraCall>();
+  ASSERT_EQ(calls.size(), 8u);
+  uint64_t t = calls[0].tick;
+  EXPECT_EQ(calls, (std::vector<sim::VibraCall>{{t, 50}, {t + 108, 0}, {t + 216, 50}, {t + 324, 0}, {t + 432, 50},
+                                                 {t + 540, 0}, {t + 648, 50}, {t + 756, 0}}));
   settings({{"Кол-во вибраций", "0"}});
   start("10:00:00");
   controls().wait(kWholeAnnouncement);
   EXPECT_EQ(vibra(), Texts{});
   EXPECT_EQ(said().size(), 4u);
+  // Switched off in the settings: no pulse either.
+  settings({{"Кол-во вибраций", "4"}, {"Использовать вибру", "Нет"}});
+  start("10:00:00");
+  controls().wait(kWholeAnnouncement);
+  EXPECT_EQ(vibra(), Texts{});
 }
 
-// Held while locked, the key announces once however long it is held; unlocked it passes on.
 TEST_F(Chimeo, TheKeyHeldAnnouncesOnceAndOnlyWhenLocked) {
   start("12:34:00");
   hold_key();
@@ -189,7 +197,7 @@ TEST_F(Chimeo, AMissingRecordingStopsTheChain) {
 
 TEST_F(Chimeo, AFullHookChainRefusesTheStart) {
   boot();
-  for (int i = 0; i < int(sim::Input::kMaxHooks); ++i) phone().input().add_hook(+[](int, int) { return 0; }, true);
+  set("hookchain", "full");
   ASSERT_TRUE(PhoneTest::start("Chimeo"));
   EXPECT_EQ(phone().log().with("MSG").back(), "MSG 1 Chimeo. Невозможно зарегистрировать обработчик!");
   EXPECT_EQ(phone().log().lines().back(), "END Chimeo");

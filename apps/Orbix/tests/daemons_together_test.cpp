@@ -91,6 +91,17 @@ TEST_F(DaemonsTogether, DaemonLinesSurviveTheIdleScreensRepaintOfTheSameMessage)
   EXPECT_NE(std::find(rows.begin(), rows.end(), idle_clock()), rows.end());
 }
 
+TEST_F(DaemonsTogether, TheIdleClocksMinuteMessageReachesTheDaemons) {
+  built_in_drives();
+  boot();
+  ASSERT_TRUE(PhoneTest::start("Orbix"));
+  ASSERT_TRUE(PhoneTest::start("Feastly"));
+  EXPECT_FALSE(shows("Porada týmu"));
+  phone().wait(216 * 60);  // no message of ours: the clock's at 12:01
+  EXPECT_TRUE(shows("Porada týmu"));
+  EXPECT_TRUE(shows("-Zaplatit nájem   *Vít"));
+}
+
 TEST_F(DaemonsTogether, TheLockHidesWhatShowInSays) {
   built_in_drives();
   start_all();

@@ -200,6 +200,22 @@ TEST_F(SonettaMenus, LongListsScrollWithTheHighlightInTheFourthRow) {
   EXPECT_EQ(texts()[1], "t18.wav");
 }
 
+// "Select skins..." opens the settings file the player read, on disk 4 when it is there, and the
+// menu stays.
+TEST_F(SonettaMenus, OptionsOpensTheSettingsFileInUse) {
+  for (const char* disk : {"0", "4"}) {
+    if (disk[0] == '4') make_folder("4:\\ZBin\\etc");
+    start();
+    main_menu_item(2);
+    keys("CC");
+    EXPECT_EQ(phone().log().with("EXEC").back(), std::string("EXEC ") + disk + ":\\ZBin\\etc\\Sonetta.bcfg -> none");
+    EXPECT_TRUE(shows("  Select skins..."));
+    keys("X");
+    EXPECT_FALSE(shows("  Skins"));
+    keys("X");
+  }
+}
+
 // "To apply!" reads the settings and the skin again: another "Skins path" takes effect at once.
 TEST_F(SonettaMenus, ASkinIsAppliedFromTheSkinMenu) {
   std::string plain = "0:\\ZBin\\Sonetta\\Skins\\Plain\\";

@@ -91,13 +91,13 @@ TEST_F(SonettaPlayback, DuringACallNothingIsHeardButTheCountRuns) {
   put_tune("4:\\b.wav", 2000);
   playlist({"4:\\a.wav", "4:\\b.wav"});
   start();
-  phone().state().modes.calling = true;
+  ASSERT_EQ(controls().set("call", {"on"}), "");
   keys("L");
   EXPECT_EQ(counter(), "0:01/0:02");
   seconds(2);
   EXPECT_EQ(place(), "Play: 2/2");
   EXPECT_EQ(played(), Texts{});
-  phone().state().modes.calling = false;
+  ASSERT_EQ(controls().set("call", {"off"}), "");
   seconds(3);
   EXPECT_EQ(played(), Texts{"4:\\a.wav"});
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "effects/effects.h"
 #include "log.h"
 #include "timers/timers.h"
 
@@ -11,8 +12,8 @@ namespace {
 uint64_t ticks_of(uint32_t ms) { return (uint64_t(ms) * 216 + 999) / 1000; }
 }  // namespace
 
-Sound::Sound(Timers& timers, Log& log, std::function<void(int, int, int)> post)
-    : timers_(timers), log_(log), post_(std::move(post)) {}
+Sound::Sound(Timers& timers, Effects& effects, Log& log, std::function<void(int, int, int)> post)
+    : timers_(timers), effects_(effects), log_(log), post_(std::move(post)) {}
 
 Sound::~Sound() {
   for (auto& [handle, s] : sounds_)
@@ -26,8 +27,7 @@ void Sound::note(SoundEvent::Kind kind, int handle, std::string path, int value)
   if (kind != SoundEvent::Refused) line += " " + std::to_string(handle);
   if (!path.empty()) line += " " + path;
   if (kind == SoundEvent::Play || kind == SoundEvent::Volume) line += " " + std::to_string(value);
-  log_.line(line);
-  events_.push_back(SoundEvent{kind, timers_.now(), handle, std::move(path), value});
+  effects_.record(SoundEvent{timers_.now(), kind, handle, std::move(path), value}, line);
 }
 
 int Sound::new_handle() {

@@ -12,9 +12,10 @@
 //   ends once; a handle of no sound (ended, never given) is logged and ignored.
 // - Pause holds the remaining time, resume continues it; pausing a paused sound or resuming a
 //   playing one changes nothing.
-// - The log: "SOUND play H PATH MS", "SOUND cannot play PATH", "SOUND end H", "SOUND stop H",
-//   "SOUND pause H", "SOUND resume H", "SOUND volume H LEVEL", "SOUND builtin N"; a handle of
-//   no sound adds " none" ("SOUND stop 9 none"). PATH is the phone path in UTF-8.
+// - Each event is an effect (SoundEvent) with its log line: "SOUND play H PATH MS",
+//   "SOUND cannot play PATH", "SOUND end H", "SOUND stop H", "SOUND pause H", "SOUND resume H",
+//   "SOUND volume H LEVEL", "SOUND builtin N". PATH is the phone path in UTF-8. A handle of no
+//   sound is only logged, with " none" ("SOUND stop 9 none").
 // - The media player (the phone's own, not a program) is stopped unless a test says it plays;
 //   its state text's first byte is 2 while it plays, 0 otherwise.
 // - With a recorder (record_to), what is heard is written to a WAV file (recorder.h).
@@ -37,17 +38,19 @@
 
 namespace sim {
 
+class Effects;
 class Log;
 class Timers;
 
-// What the player did, for tests: kind and handle, with the tick it came at.
+// What the player did, as an effect: the tick it came at, kind and handle.
 struct SoundEvent {
   enum Kind { Play, Refused, End, Stop, Pause, Resume, Volume, Builtin };
-  Kind kind;
   uint64_t tick;
+  Kind kind;
   int handle;        // the built-in sound's number for Builtin
   std::string path;  // Play and Refused: the phone path, UTF-8
   int value;         // Play: length in ms; Volume: the level
+  bool operator==(const SoundEvent&) const = default;
 };
 
 class Sound {
@@ -56,7 +59,7 @@ class Sound {
   static constexpr int kVolumeTop = 4;
 
   // post(cepid, msg, parameter) delivers an end message.
-  Sound(Timers& timers, Log& log, std::function<void(int, int, int)> post);
+  Sound(Timers& timers, Effects& effects, Log& log, std::function<void(int, int, int)> post);
   ~Sound();
   Sound(const Sound&) = delete;
   Sound& operator=(const Sound&) = delete;
@@ -70,7 +73,6 @@ class Sound {
   void builtin(int number);
 
   bool playing(int handle) const { return sounds_.count(handle) != 0; }
-  const std::vector<SoundEvent>& events() const { return events_; }
 
   // The media player's state text (the address RamMediaPlayerState gives).
   char* media_player_state() { return media_state_; }
@@ -96,10 +98,10 @@ class Sound {
   int new_handle();
 
   Timers& timers_;
+  Effects& effects_;
   Log& log_;
   std::function<void(int, int, int)> post_;
   std::map<int, Playing> sounds_;
-  std::vector<SoundEvent> events_;
   int last_handle_ = 0;
   char media_state_[16] = {};
   std::unique_ptr<AudioRecorder> recorder_;

@@ -6,6 +6,7 @@
 #include "files/files.h"
 #include "input/input.h"
 #include "phone.h"
+#include "sound/sound.h"
 #include "state/phone_state.h"
 
 namespace sim {
@@ -163,6 +164,12 @@ std::string set_hookchain(Phone& phone, const Values& v) {
   return {};
 }
 
+std::string set_mediaplayer(Phone& phone, const Values& v) {
+  if (v[0] != "playing" && v[0] != "stopped") return "bad value " + v[0] + " (playing or stopped)";
+  phone.sound().set_media_player_playing(v[0] == "playing");
+  return {};
+}
+
 }  // namespace
 
 const std::vector<SetName>& set_names() {
@@ -187,6 +194,8 @@ const std::vector<SetName>& set_names() {
        "radio cell K (0 serving, 1-6 neighbours) at RamNet; level 0 is no cell, missing values read 0", 3, 8,
        set_cell},
       {"hookchain", "full|free", "a full key hook chain refuses AddKeybMsgHook", 1, 1, set_hookchain},
+      {"mediaplayer", "playing|stopped", "the phone's own media player (RamMediaPlayerState)", 1, 1,
+       set_mediaplayer},
   };
   return table;
 }

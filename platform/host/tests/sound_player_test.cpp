@@ -2,6 +2,7 @@
 // volumes, several sounds at once, and the services around it.
 #include <tuple>
 
+#include "effects/effects.h"
 #include "log.h"
 #include "phone_fixture.h"
 #include "sound/sound.h"
@@ -19,8 +20,9 @@ class SoundPlayer : public phonetest::PhoneTest {
  protected:
   sim::Timers timers{0};
   sim::Log log;
+  sim::Effects effects{log};
   std::vector<std::pair<uint64_t, Post>> posts;
-  sim::Sound sound{timers, log, [this](int c, int m, int p) { posts.push_back({timers.now(), {c, m, p}}); }};
+  sim::Sound sound{timers, effects, log, [this](int c, int m, int p) { posts.push_back({timers.now(), {c, m, p}}); }};
 
   // A file of `ms` milliseconds of 8-bit mono at 1000 Hz.
   std::string file(const std::string& name, int ms) {
@@ -127,7 +129,11 @@ TEST_F(SoundPlayer, VolumeLevelsAreHeldToTheirRange) {
                                     "SOUND volume 1 4", "SOUND volume 1 0", "SOUND volume 1 0",
                                     "SOUND volume 0 none", "SOUND pause 77 none", "SOUND resume 77 none"};
   EXPECT_EQ(lines(), expected);
-  EXPECT_EQ(sound.events().size(), 6u);  // the handles of no sound are not events
+  // The handles of no sound are no events.
+  std::vector<sim::SoundEvent> events = effects.of<sim::SoundEvent>();
+  ASSERT_EQ(events.size(), 6u);
+  EXPECT_EQ(events[0], (sim::SoundEvent{0, sim::SoundEvent::Play, 1, "0:\\a.wav", 1000}));
+  EXPECT_EQ(events[5], (sim::SoundEvent{0, sim::SoundEvent::Volume, 1, "", 0}));
 }
 
 // Through the services, on a phone: the path is folder + name, the options give the volume, and

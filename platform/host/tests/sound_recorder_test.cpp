@@ -3,6 +3,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "effects/effects.h"
 #include "log.h"
 #include "phone_fixture.h"
 #include "sound/sound.h"
@@ -17,7 +18,8 @@ class SoundRecorder : public phonetest::PhoneTest {
  protected:
   sim::Timers timers{0};
   sim::Log log;
-  std::unique_ptr<sim::Sound> sound = std::make_unique<sim::Sound>(timers, log, [](int, int, int) {});
+  sim::Effects effects{log};
+  std::unique_ptr<sim::Sound> sound = std::make_unique<sim::Sound>(timers, effects, log, [](int, int, int) {});
   std::string out = host_path("0:\\out.wav");
 
   void SetUp() override { ASSERT_TRUE(sound->record_to(out)); }
@@ -90,7 +92,7 @@ TEST_F(SoundRecorder, ConvertsRateChannelsAndBitsAndScalesByVolume) {
       {"silent at level 0", wavtest::wav_file(1, 22050, 8, repeat("\xFF", 300)), 0, -1, 0, 300},
   };
   for (const Case& c : cases) {
-    sound = std::make_unique<sim::Sound>(timers, log, [](int, int, int) {});
+    sound = std::make_unique<sim::Sound>(timers, effects, log, [](int, int, int) {});
     ASSERT_TRUE(sound->record_to(out));
     int h = play("c.wav", c.wav, c.volume);
     if (c.set_level >= 0) sound->set_volume(h, c.set_level);

@@ -1,4 +1,6 @@
 // The phone's condition: each name of the set table and what the services then report.
+#include <firmware/constants.h>
+
 #include <functional>
 
 #include "files/files.h"
@@ -65,6 +67,8 @@ TEST_F(PhoneStateTest, EachSettableNameChangesWhatTheServicesReport) {
          return added;
        },
        1},
+      {"mediaplayer", {"playing"}, [] { return int(svc_RamMediaPlayerState()[0]); }, MEDIA_PLAYER_PLAYING},
+      {"mediaplayer", {"stopped"}, [] { return int(svc_RamMediaPlayerState()[0]); }, 0},
   };
   for (const SetCase& c : cases) {
     boot();
