@@ -6,7 +6,9 @@
 #define SERVICE_FILE "0:\\Zbin\\swi.blib"
 #define SERVICE_TABLE 0xA0FD4000
 #define SERVICE_TABLE_WORDS 4096
-#define NO_PICTURE_ENTRY_VALUES 8
+#define ENTRY_VALUES 8
+// From here on the firmware takes a number in place of a text or a picture for an address.
+#define FIRST_ADDRESS 0x10000
 
 // The palette's swatches beside the large one of colour j; four more rows below on a screen
 // taller than 130.
@@ -57,18 +59,20 @@ static void SoftKeys(WSHDR* ws, const char* left, const char* right, int x1, int
 }
 
 // Picture j with its size and, when the firmware's table has an entry for it, the entry's
-// format and where its pixels lie.
+// format and where its pixels lie. Only 0..0xFFFF are picture numbers: the picture services take
+// any other value for the address of a file name.
 void pict(void) {
   typeflag = KIND_PICTURES;
   WSHDR* ws = AllocWS(256);
-  const char* entry = static_cast<const char*>(GetPITaddr(j));
-  int w = GetImgWidth(j), h = GetImgHeight(j);
+  int number = j >= 0 && j < FIRST_ADDRESS;
+  const char* entry = number ? static_cast<const char*>(GetPITaddr(j)) : nullptr;
+  int w = number ? GetImgWidth(j) : 0, h = number ? GetImgHeight(j) : 0;
   wsprintf(ws, "%d (%X) [%d,%d] ", j, j, w, h);
   Text(ws, 2, 25, 128, 172, 8, TEXT_OUTLINE, PAL_BLACK, PAL_GREEN);
   Box(10, 40, 10 + w, 40 + h, PAL_GREEN, bgpic);
-  DrawImg(10, 40, j);
+  if (number) DrawImg(10, 40, j);
   if (entry) {
-    uint16_t value[NO_PICTURE_ENTRY_VALUES];
+    uint16_t value[ENTRY_VALUES];
     memcpy(value, entry + 2, sizeof value);
     wsprintf(ws, "%t:%x bit \nPIT:%p \nOffset: %X%04X,\n", T_TYPE, FormatLabel(value[4]), entry, value[6], value[5]);
     Text(ws, 2, 125, 128, 172, 7, 0, PAL_GREEN, PAL_CLEAR);
@@ -89,7 +93,7 @@ void sou(void) {
 void lgp(void) {
   typeflag = KIND_LANGPACK;
   WSHDR* ws = AllocWS(256);
-  if (j >= 0 && j < 0x10000) {
+  if (j >= 0 && j < FIRST_ADDRESS) {
     wsprintf(ws, "%t", j);
     Text(ws, 5, 35, 132, 176, 8, TEXT_OUTLINE, PAL_BLACK, PAL_GREEN);
   }

@@ -3,6 +3,7 @@
 #include <firmware/constants.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -270,6 +271,8 @@ TEST_F(ProbexTest, PagesShowWhatTheIndexAndThePhoneSay) {
       {"colour of neither", Colour, 50, {}, {}, {" Гл. таблица цветов", " Из цв. схемы [Стр: 50]"}},
       {"picture", Pictures, 0, {}, {"0 (0) [16,16] ", "Тип:16 bit  PIT:A0200000  Offset: 300000,", "Инверт.", "См. фон"}, {}},
       {"no picture", Pictures, 5, {}, {"5 (5) [0,0] "}, {"Инверт.", "См. фон"}},
+      {"past the picture numbers", Pictures, 70001, {}, {"70001 (11171) [0,0] "}, {"Инверт."}},
+      {"below them", Pictures, -3, {}, {"-3 (FFFFFFFD) [0,0] "}, {"Инверт."}},
       {"attributes 300", Attributes, 300, {}, {"Test", "1 TEXT_INVERT2", "0 TEXT_PASSWORD", "1 TEXT_OUTLINE",
         "0 TEXT_INVERT", "1 TEXT_UNDERLINE", "1 TEXT_ALIGNRIGHT", "0 TEXT_ALIGNMIDDLE", "0 TEXT_ALIGNLEFT"}, {}},
       {"attributes 511", Attributes, 511, {}, {"****"}, {"1 TEXT_ALIGNLEFT"}},  // 64: a password
@@ -312,6 +315,90 @@ TEST_F(ProbexTest, PagesShowWhatTheIndexAndThePhoneSay) {
     controls().key(RED_BUTTON);
     phone_.reset();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ProbexTest, BlibComparesTheServiceFileWithTheTable) {
+  std::string file = data_file("0/ZBin/swi.blib");
+  ASSERT_EQ(file.size(), 4u * 4096) << "data/drives holds the service file";
+  auto* table = reinterpret_cast<const uint32_t*>(sim::flash::kServiceTable);
+  char word[16];
+  std::snprintf(word, sizeof word, "%08X", table[0]);
+  std::string first = std::string("file: ") + word + "    ff: " + word;
+  std::snprintf(word, sizeof word, "%08X", table[0x14C]);
+  std::string drawstring = std::string("file: ") + word + "    ff: " + word;
+
+  struct Case {
+    const char* what;
+    const char* bytes;  // nullptr: no file
+    size_t size;
+    int j;
+    std::string shown;
+  };
+  std::string changed = file;
+  changed[4 * 0x14C] = '\x5A';
+  const Case cases[] = {
+      {"no file", nullptr, 0, 0x14D, std::string("file: --------    ff: ") + word},  // first: files stay
+      {"the kept file, first word", file.data(), file.size(), 1, first},
+      {"the kept file, DrawString", file.data(), file.size(), 0x14D, drawstring},
+      {"a file that differs", changed.data(), changed.size(), 0x14D,
+       "file: " + std::string(word).substr(0, 6) + "5A    ff: " + word},
+      {"a file too short", file.data(), 4 * 0x14C + 3, 0x14D, std::string("file: --------    ff: ") + word},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    boot();
+    if (c.bytes) put_file("0:\\Zbin\\swi.blib", std::string(c.bytes, c.size));
+    start();
+    show(Blib, c.j);
+    EXPECT_EQ(texts(), (Texts{std::to_string(c.j), "Blib", c.shown}));
+    index(4097);
+    EXPECT_EQ(texts(), (Texts{"4097", "Blib"})) << "past the table, nothing";
+    controls().key(RED_BUTTON);
+    phone_.reset();
+  }
+}
+
+TEST_F(ProbexTest, Screens) {
+  struct Case {
+    const char* golden;
+    Page page;
+    int j;
+    std::vector<std::pair<std::string, std::vector<std::string>>> set;
+  };
+  const Case cases[] = {
+      {"colour-1", Colour, 1, {}},
+      {"pictures-folder", Pictures, 0x1A2, {}},
+      {"attributes-300", Attributes, 300, {}},
+      {"info-identity", Info, 2, {}},
+      {"info-neighbours", Info, 4, {{"cell", {"5", "700", "104", "3", "4", "7", "8", "0"}}}},
+      {"info-battery", Info, 5, {{"capacity", {"64"}}, {"temperature", {"3000"}}}},
+      {"info-disks", Info, 8, {{"space", {"0", "1048576", "4194304"}}, {"space", {"4", "3145728", "4194304"}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.golden);
+    boot();
+    for (const auto& [name, values] : c.set) ASSERT_EQ(controls().set(name, values), "");
+    start();
+    show(c.page, c.j);
+    expect_screen(c.golden);
+    controls().key(RED_BUTTON);
+    phone_.reset();
+  }
+}
+
+TEST_F(ProbexTest, MscrposRulesOverTheScreenshotWithItsLabelAtTheTopNearTheBottom) {
+  boot();
+  put_file("0:\\ZBin\\img\\shot.png", data_file("0/ZBin/img/shot.png"));
+  start();
+  show(Mscrpos, 10);
+  controls().key(UP_BUTTON);
+  controls().key(LEFT_BUTTON);
+  EXPECT_TRUE(shows("122,166 (7A,A6) st:10"));
+  expect_screen("mscrpos-shot");
 }
 
 }  // namespace
