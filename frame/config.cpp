@@ -126,19 +126,25 @@ int InitConfig(void) {
   return -1;
 }
 
-static char upper_ascii(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+static uint8_t upper_ascii(char c) { return uint8_t(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c); }
 
-int ConfigPathEquals(const char* a, const char* b) {
+int strcmp_nocase(const char* a, const char* b) {
   for (;; ++a, ++b) {
-    if (upper_ascii(*a) != upper_ascii(*b)) return 0;
-    if (!*a) return 1;
+    int difference = upper_ascii(*a) - upper_ascii(*b);
+    if (difference || !*a) return difference;
   }
 }
 
-int ReloadConfigOnRequest(const GBS_MSG* msg) {
+int ConfigPathEquals(const char* a, const char* b) { return strcmp_nocase(a, b) == 0; }
+
+int IsMyConfigRequest(const GBS_MSG* msg) {
   const char* path = static_cast<const char*>(MsgData0(msg));
-  if (MsgId(msg) != MSG_RECONFIGURE_REQ || !path || !successed_config_filename) return 0;
-  if (!ConfigPathEquals(path, successed_config_filename)) return 0;
+  return MsgId(msg) == MSG_RECONFIGURE_REQ && path && successed_config_filename &&
+         ConfigPathEquals(path, successed_config_filename);
+}
+
+int ReloadConfigOnRequest(const GBS_MSG* msg) {
+  if (!IsMyConfigRequest(msg)) return 0;
   InitConfig();
   return 1;
 }

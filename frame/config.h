@@ -219,8 +219,13 @@ int LoadConfigData(void* block, int size, const char* path);
 // Loads from disk 4, else from disk 0: the disk that served (4 or 0), or -1 when neither did.
 int InitConfig(void);
 
-// Path comparison of the reconfiguration message: ASCII letters without case, other bytes exact.
+// Texts compared with ASCII letters without case, other bytes exactly: 0 when equal, else the
+// sign of the first difference, as strcmp.
+int strcmp_nocase(const char* a, const char* b);
+// Path comparison of the reconfiguration message: 1 when equal as strcmp_nocase sees it.
 int ConfigPathEquals(const char* a, const char* b);
+// 1 for message 1009 naming this program's settings file.
+int IsMyConfigRequest(const GBS_MSG* msg);
 // Message 1009 for this program's file: reloads the settings (InitConfig) and returns 1.
 // Anything else: 0. Either way the caller passes the message on.
 int ReloadConfigOnRequest(const GBS_MSG* msg);

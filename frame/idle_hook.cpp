@@ -44,6 +44,12 @@ void RemoveIdleHook(void) {
   UnlockSched();
 }
 
+void BypassIdleHook(void) {
+  LockSched();
+  icsmd.nsg.onMessage = old_icsm_onMessage;
+  UnlockSched();
+}
+
 static void TimerProc(GBSTMR*) {
   GBS_SendMessage(MMI_CEPID, refresh_msg, 0, 0, 0);
   GBS_StartTimerProc(&mytmr, refresh_period, TimerProc);

@@ -24,6 +24,11 @@ int IdleHookOnTop(void);
 // while the phone runs on; only when IdleHookOnTop.
 void RemoveIdleHook(void);
 
+// Puts the previous message handler back into the copy: the idle CSM's messages no longer pass
+// through the program, while a hook installed later that kept this program's handler as its own
+// previous one may still call it.
+void BypassIdleHook(void);
+
 // The refresh loop: after `first` ticks, and then every period, `msg` is sent to the interface
 // task. A period below 1 tick counts as 1, so that a zero from a settings file cannot spin.
 void StartIdleRefresh(int msg, int first, int period);

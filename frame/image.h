@@ -30,6 +30,8 @@ IMGHDR* ImageCreateHdr(uint8_t** pixels, int w, int h, int bytes, int format);
 // The screen as a format 8 image; 0 for a screen wider or taller than 255 pixels.
 IMGHDR* MakeFullScreenShot(void);
 void ImageDraw(int img, int x, int y);
+// An image record as a drawing object of its size at x, y, in these colours.
+void DrwImg(IMGHDR* img, int x, int y, const char* pen, const char* brush);
 int ImageHeight(int img);
 void ImageFree(int img);
 

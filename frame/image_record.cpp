@@ -30,12 +30,15 @@ void ImageDraw(int img, int x, int y) {
     DrawImg(x, y, img);
     return;
   }
-  IMGHDR* hdr = record_of(img);
+  DrwImg(record_of(img), x, y, GetPaletteAdrByColorIndex(0), GetPaletteAdrByColorIndex(1));
+}
+
+void DrwImg(IMGHDR* img, int x, int y, const char* pen, const char* brush) {
   RECT rc;
   DRWOBJ obj;
-  StoreXYWHtoRECT(&rc, x, y, hdr->w, hdr->h);
-  SetPropTo_Obj5(&obj, &rc, 0, hdr);
-  SetColor(&obj, GetPaletteAdrByColorIndex(0), GetPaletteAdrByColorIndex(1));
+  StoreXYWHtoRECT(&rc, x, y, img->w, img->h);
+  SetPropTo_Obj5(&obj, &rc, 0, img);
+  SetColor(&obj, pen, brush);
   DrawObject(&obj);
 }
 

@@ -2,6 +2,7 @@
 # Configures and builds quietly: a progress line instead of the compiler's output; on a failure
 # the errors and the place of the whole log.
 #   scripts/build.sh [-DOPTION=VALUE ...] DIR [TARGET ...]     (no target: everything)
+# JOBS sets how many compilers run at once (all processors by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -42,7 +43,7 @@ progress() {
 }
 
 set +e
-cmake --build "$dir" -j"$(nproc)" "${targets[@]}" 2>&1 | progress
+cmake --build "$dir" -j"${JOBS:-$(nproc)}" "${targets[@]}" 2>&1 | progress
 status=${PIPESTATUS[0]}
 set -e
 if [[ $status -ne 0 ]]; then

@@ -11,6 +11,8 @@ packages=(
   gcc-arm-none-eabi binutils-arm-none-eabi libstdc++-arm-none-eabi-dev libnewlib-dev libnewlib-arm-none-eabi
   qemu-user            # runs the 32-bit host build where the kernel cannot
   libunicorn-dev:i386  # the emulated ARM926 that runs the phone images in the simulated phone
+  libcpp-httplib-dev:i386   # the runner's web page server
+  chromium chromium-driver python3-selenium   # the page's test in a real browser
   clang libclang-rt-14-dev     # the fuzz targets (libFuzzer and sanitizers, built natively)
   hyperfine                    # the benchmarks
   python3 python3-pil pngcheck

@@ -1,9 +1,9 @@
 #!/bin/bash
-# Lays out the drives a person starts with and plays the tour on them:
+# Lays out the drives a person starts with (scripts/drives.sh) in WORK_DIR/out/drives and plays
+# the tour on them:
 #   scripts/tour.sh BUILD_DIR WORK_DIR [runner option ...]
-# WORK_DIR/out/drives is a fresh copy of data/drives with the suite's phone images in 0:\ZBin (so
-# that Lookwise has programs to scan) and a 4:\ZBin\etc for settings files, as on a phone with a
-# memory card. The tour's screenshots land in WORK_DIR/out/.
+# The tour's screenshots land in WORK_DIR/out/, with WORK_DIR/out/index.html showing them in
+# order, each with the script lines that led to it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "$1" && pwd)
@@ -11,15 +11,7 @@ mkdir -p "$2"
 work=$(cd "$2" && pwd)
 shift 2
 
-drives=$work/out/drives
-rm -rf "$drives"
-mkdir -p "$work/out"
-cp -r "$root/data/drives" "$drives"
-mkdir -p "$drives/4/ZBin/etc"
-while read -r program; do
-  [[ -z $program || ! -f $build/phone/$program.elf ]] && continue
-  cp "$build/phone/$program.elf" "$drives/0/ZBin/"
-done <"$build/phone/programs.txt"
-
+"$root/scripts/drives.sh" "$build" "$work/out/drives"
 cd "$work"
-"$build/run-host" "$build/host/phone" --drives "$drives" --script "$root/data/tour.txt" "$@"
+"$build/run-host" "$build/host/phone" --drives "$work/out/drives" --script "$root/data/tour.txt" "$@"
+python3 "$root/tools/tour/tour_index.py" "$root/data/tour.txt" "$work/out/index.html"

@@ -5,7 +5,6 @@
 
 #include "frame/frame.h"
 #include "menu_tree.h"
-#include "platform_gaps.h"
 
 extern MENU* root;   // the top menu
 extern MENU* cmenu;  // the menu on screen

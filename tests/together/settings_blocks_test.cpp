@@ -45,6 +45,46 @@ const Block kBlocks[] = {
      "keyboard Illumination: choice of 2 = off [off, on]\n"
      "dinamyc Illumination (x65): choice of 2 = off [off, on]\n"
      "Flash (NewSgold): choice of 2 = on [off, on]\n"},
+    {"Loadbar", "Loadbar",
+     "XYXY Position: rect 0..239 = 65,108,131,153\n"
+     "Show In: choice of 3 = Both [Lock, Unlock, Both]\n"
+     "Show copyright text at startup: choice of 2 = No [No, Yes]\n"
+     "Update Time (1/10 sec): unsigned 0..50 = 10\n"
+     "Color (104 MHz): colour = FF 00 00 64\n"
+     "Color (52 MHz): colour = FF 00 00 64\n"},
+    {"Voltico", "Voltico",
+     "X Position: unsigned 0..131 = 115\n"
+     "Y Position: unsigned 0..175 = 51\n"
+     "Discharge Icon: unsigned 0..1999 = 1900\n"
+     "Intermediate Icon: unsigned 0..1999 = 1901\n"
+     "Charging Icon: unsigned 0..1999 = 1902\n"
+     "Charging Icon#2: unsigned 0..1999 = 1903\n"
+     "Discharge Sound: integer 0..255 = 50\n"
+     "Intermediate Sound: integer 0..255 = 0\n"
+     "Charge Sound: integer 0..255 = 48\n"
+     "Charged Sound: integer 0..255 = 0\n"
+     "Vibra Frequency: unsigned 0..255 = 100\n"
+     "Vibra Duration: unsigned 0..5000 = 500\n"
+     "Vibra If Vibra Off: choice of 2 = Yes [No, Yes]\n"},
+    {"Thermia", "Thermia",
+     "X Position: unsigned 0..132 = 100\n"
+     "Y Position: unsigned 0..175 = 30\n"
+     "first icon: unsigned 0..1500 = 1368\n"
+     "number of icons: unsigned 0..20 = 14\n"
+     "min temperature*10: unsigned 0..500 = 192\n"
+     "max temperature*10: unsigned 0..500 = 384\n"
+     "distance*10: unsigned 0..1500 = 16\n"},
+    {"Spacewatch", "Spacewatch",
+     "Disk 0: check = on\n"
+     "Limit (%): unsigned 0..100 = 3\n"
+     "Disk 4: check = off\n"
+     "Limit (%)#2: unsigned 0..100 = 5\n"
+     "Message: text 0..63 = \"Low disk space\n%d:\\\"\n"
+     "Interval: unsigned 1000..1000000 = 10000\n"},
+    {"Saverun", "Saverun",
+     "display: choice of 2 = midlet [elf, midlet]\n"
+     "midlet: text 0..63 = \"0:\\ZBin\\screensavers\\screensaver.jar\"\n"
+     "elf: text 0..63 = \"0:\\ZBin\\screensavers\\screensaver.elf\"\n"},
 };
 
 void PrintTo(const Block& b, std::ostream* out) { *out << b.program; }

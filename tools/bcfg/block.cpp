@@ -7,6 +7,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <map>
 
 #include "text/codepage.h"
 
@@ -135,6 +136,7 @@ bool Record::closes_level() const { return type == CFG_LEVEL && name.empty(); }
 std::optional<std::vector<Record>> parse(std::string_view bytes, std::string& error) {
   std::vector<Record> records;
   std::vector<std::string> levels;
+  std::map<std::string, int> seen;  // records so far by their plain path
   for (size_t at = 0; at < bytes.size();) {
     std::string where = "record at byte " + std::to_string(at);
     if (bytes.size() - at < sizeof(CFG_HDR)) {
@@ -171,8 +173,10 @@ std::optional<std::vector<Record>> parse(std::string_view bytes, std::string& er
     }
     r.depth = int(levels.size());
     for (const auto& level : levels) r.path += level + "/";
-    r.path += r.name;
-    if (r.opens_level()) levels.push_back(r.name);
+    if (!r.closes_level()) r.occurrence = ++seen[r.path + r.name];
+    r.label = r.occurrence > 1 ? r.name + "#" + std::to_string(r.occurrence) : r.name;
+    r.path += r.label;
+    if (r.opens_level()) levels.push_back(r.label);
     records.push_back(r);
     at += sizeof hdr + size_t(size);
   }
@@ -257,7 +261,7 @@ std::string list(std::string_view bytes, const std::vector<Record>& records) {
       out += indent + "}\n";
       continue;
     }
-    out += indent + r.name + ": " + kind_text(r);
+    out += indent + r.label + ": " + kind_text(r);
     if (r.opens_level()) {
       out += " {\n";
       continue;
@@ -282,7 +286,7 @@ const Record* find(const std::vector<Record>& records, const std::string& name, 
   for (const Record& r : records) {
     if (r.closes_level()) continue;
     if (r.path == name) by_path = &r;
-    if (r.name == name) by_name.push_back(&r);
+    if (r.name == name || (r.label == name && r.occurrence > 1)) by_name.push_back(&r);
   }
   if (by_path) return by_path;
   if (by_name.size() == 1) return by_name[0];

@@ -18,7 +18,12 @@ struct Record {
   uint32_t min = 0;
   uint32_t max = 0;
   int depth = 0;     // levels open around the record
-  std::string path;  // names of the open levels and the record's, joined by '/'
+  // 1 for the first record of its name at its level, 2 for the next of that name, and so on.
+  int occurrence = 1;
+  // The name as it is reached and listed: a name that repeats at one level gets "#n" from its
+  // second record on ("Charging Icon#2").
+  std::string label;
+  std::string path;  // labels of the open levels and the record's, joined by '/'
   bool opens_level() const;
   bool closes_level() const;
 };
@@ -33,8 +38,8 @@ std::string check(std::string_view bytes, const Record& r);
 // Every record on a line, nested levels indented: name, type and range, value, choices.
 std::string list(std::string_view bytes, const std::vector<Record>& records);
 
-// A record by its name or its path ("Level/Name"); nothing with the reason when no record or
-// several records answer to it.
+// A record by its label, its name or its path ("Level/Name", "Name#2"); nothing with the reason
+// when no record or several records answer to it.
 const Record* find(const std::vector<Record>& records, const std::string& name, std::string& error);
 // Writes a value given as text into the block; false with the reason when it is not a value of
 // the record's type and range.

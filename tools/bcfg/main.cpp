@@ -11,7 +11,8 @@ namespace {
 int usage() {
   std::cerr << "usage: bcfg list FILE\n"
                "       bcfg set FILE NAME VALUE\n"
-               "NAME is a setting's name, or its levels and name joined by '/'. VALUE as list shows it:\n"
+               "NAME is a setting's name as list shows it (a name that repeats at one level is NAME#2\n"
+               "from its second record on), or its levels and name joined by '/'. VALUE as list shows it:\n"
                "numbers, texts unquoted, a choice's label, X,Y, LEFT,TOP,RIGHT,BOTTOM, HH:MM,\n"
                "on or off, colours as four hexadecimal bytes (FF FF FF 64).\n";
   return 2;

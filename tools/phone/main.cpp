@@ -12,7 +12,9 @@
 #include "controls/controls.h"
 #include "files/files.h"
 #include "phone.h"
+#include "input/input.h"
 #include "script.h"
+#include "serve/http_server.h"
 #include "sound/sound.h"
 
 namespace {
@@ -20,19 +22,25 @@ namespace {
 void usage(std::ostream& out) {
   out << "usage: phone --drives DIR [--family sgold|newsgold] [--screen 132x176|240x320]\n"
          "             [--heap BYTES] [--clock \"YYYY-MM-DD HH:MM:SS\"] [--script FILE|-]\n"
-         "             [--images DIR] [--audio FILE.wav] [--arm] [--log files] [--help]\n"
+         "             [--images DIR] [--audio FILE.wav] [--arm] [--log files,keys]\n"
+         "             [--serve [ADDR:]PORT] [--help]\n"
          "--drives: folder of the drive folders 0 and 4 (1 and 2 if present)\n"
          "--family: the phone family (default sgold, 132x176; newsgold has 240x320);\n"
          "          --screen overrides the family's screen size\n"
          "--heap: the phone's heap in bytes (8 MiB by default)\n"
          "--clock: the date and time at boot (2009-06-15 12:00:00 by default)\n"
-         "--script: the script to play, - for standard input (the default)\n"
+         "--script: the script to play, - for standard input (the default without --serve)\n"
          "--images: the folder of the images started (several: DIR:DIR...; by default the\n"
          "          runner's own folder, or build/phone with --arm)\n"
          "--arm: every start runs the program's phone image (ARM code on the emulated CPU,\n"
          "       build/phone/NAME.elf) instead of its host image (build/host/NAME.so)\n"
          "--audio: writes what the phone played as 16-bit mono WAV at 22050 Hz\n"
-         "--log files: a FILE line for each file a program creates, writes or removes\n"
+         "--log: files: a FILE line for each file a program creates, writes or removes;\n"
+         "      keys: a KEY line for each message the keypad sends (press, long, release)\n"
+         "--serve: after the script (if one is given), shows the phone live in a web page at\n"
+         "         http://ADDR:PORT/ (default 127.0.0.1:8176; only this computer can reach it\n"
+         "         unless another address is given, 0.0.0.0 for every one; then open it by the\n"
+         "         address, not by a name); time follows the clock; Ctrl-C ends\n"
          "script commands (one a line; a word beginning with # begins a comment):\n"
       << runner::command_help();
 }
@@ -45,14 +53,27 @@ std::string own_folder() {
   return std::filesystem::path(path).parent_path().string();
 }
 
+// The suite's programs that were built, for the page's launcher: those of the build's program
+// list (beside the runner in ../phone) when there is one, else every image found.
+std::vector<std::string> launcher_programs(sim::Controls& controls) {
+  std::vector<std::string> built = controls.programs();
+  std::ifstream list(own_folder() + "/../phone/programs.txt");
+  if (!list) return built;
+  std::vector<std::string> programs;
+  for (std::string name; std::getline(list, name);)
+    if (std::find(built.begin(), built.end(), name) != built.end()) programs.push_back(name);
+  return programs;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   sim::PhoneOptions options;
-  std::string script = "-";
+  std::optional<std::string> script;
   std::string audio;
   std::optional<sim::ScreenSize> screen;
-  bool log_files = false;
+  std::optional<serve::Listen> serve;
+  bool log_files = false, log_keys = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--arm") {
@@ -64,7 +85,7 @@ int main(int argc, char** argv) {
       return 0;
     }
     static const char* const kOptions[] = {"--drives", "--screen", "--family", "--heap", "--clock", "--script",
-                                           "--images", "--log", "--audio"};
+                                           "--images", "--log", "--audio", "--serve"};
     if (std::find(std::begin(kOptions), std::end(kOptions), arg) == std::end(kOptions)) {
       std::cerr << "phone: unknown option " << arg << " (phone --help lists them)\n";
       return 2;
@@ -111,11 +132,25 @@ int main(int argc, char** argv) {
     } else if (arg == "--images") {
       options.images = value;
     } else if (arg == "--log") {
-      if (value != "files") {
-        std::cerr << "phone: unknown log " << value << " (only files)\n";
+      for (size_t from = 0; from <= value.size();) {
+        size_t end = std::min(value.find(',', from), value.size());
+        std::string what = value.substr(from, end - from);
+        if (what == "files") {
+          log_files = true;
+        } else if (what == "keys") {
+          log_keys = true;
+        } else {
+          std::cerr << "phone: unknown log " << what << " (files or keys)\n";
+          return 2;
+        }
+        from = end + 1;
+      }
+    } else if (arg == "--serve") {
+      serve = serve::parse_listen(value);
+      if (!serve) {
+        std::cerr << "phone: --serve takes [ADDR:]PORT, not " << value << "\n";
         return 2;
       }
-      log_files = true;
     } else if (arg == "--audio") {
       audio = value;
     }
@@ -138,18 +173,25 @@ int main(int argc, char** argv) {
   }
   phone.log().set_sink([](const std::string& line) { std::cout << line << std::endl; });
   if (log_files) phone.files().set_change_log([&phone](const std::string& line) { phone.log().line(line); });
+  if (log_keys) phone.input().set_key_log([&phone](const std::string& line) { phone.log().line(line); });
   sim::Controls controls(phone);
 
-  std::ifstream file;
-  std::istream* in = &std::cin;
-  if (script != "-") {
-    file.open(script);
-    if (!file) {
-      std::cerr << "phone: cannot read " << script << "\n";
-      return 2;
+  // Without --serve the script comes from standard input unless named; with it, only when named.
+  bool ok = true;
+  if (script || !serve) {
+    std::ifstream file;
+    std::istream* in = &std::cin;
+    if (script && *script != "-") {
+      file.open(*script);
+      if (!file) {
+        std::cerr << "phone: cannot read " << *script << "\n";
+        return 2;
+      }
+      in = &file;
     }
-    in = &file;
+    ok = runner::play(controls, *in, std::cout, std::cerr);
   }
-  bool ok = runner::play(controls, *in, std::cout, std::cerr);
+  // A fault leaves the served phone going; a script that is wrong does not start the page.
+  if (serve && (ok || phone.faulted())) return serve::serve_phone(controls, *serve, launcher_programs(controls), std::cout);
   return ok && !phone.faulted() ? 0 : 1;
 }

@@ -82,6 +82,8 @@ struct Command {
   size_t min_args, max_args;
   // Returns an error text, empty on success.
   std::function<std::string(Context&, const std::vector<std::string>&)> run;
+  // Only a script may run it: it writes files on the computer or ends the script.
+  bool script_only = false;
 };
 
 // A decimal or 0x-hexadecimal 32-bit number.
@@ -135,7 +137,8 @@ const std::vector<Command>& commands() {
            return "bad scale " + a[1];
          if (!c.controls.shot(a[0], scale)) return "cannot write " + a[0];
          return {};
-       }},
+       },
+       true},
       {"texts", "texts                        print the texts visible now", 0, 0,
        [](Context& c, const std::vector<std::string>&) -> std::string {
          for (const auto& t : c.controls.texts()) c.out << t << '\n';
@@ -160,6 +163,12 @@ const std::vector<Command>& commands() {
          if (!c.controls.screen(a[0])) return "no phone screen " + a[0];
          return {};
        }},
+      {"answer", "answer yes|no                answer the question or error box on top", 1, 1,
+       [](Context& c, const std::vector<std::string>& a) -> std::string {
+         if (a[0] != "yes" && a[0] != "no") return "answer yes or answer no, not " + a[0];
+         if (!c.controls.answer(a[0] == "yes")) return "no box to answer";
+         return {};
+       }},
       {"absent", "absent SERVICE               take a service away: its address reads -1, a call faults", 1, 1,
        [](Context& c, const std::vector<std::string>& a) -> std::string {
          if (!c.controls.absent(a[0])) return "no service " + a[0];
@@ -182,7 +191,8 @@ const std::vector<Command>& commands() {
        [](Context& c, const std::vector<std::string>&) -> std::string {
          c.quit = true;
          return {};
-       }},
+       },
+       true},
   };
   return table;
 }
@@ -196,31 +206,34 @@ std::string command_help() {
   return help;
 }
 
+namespace {
+
+// Runs one line of a script: empty on success (also for a blank line or a comment), else the
+// error.
+std::string run_line(Context& context, const std::string& line, bool from_outside) {
+  std::vector<std::string> words;
+  std::string error;
+  if (!split(line, words, error)) return error;
+  if (words.empty()) return {};
+  const Command* command = nullptr;
+  for (const auto& c : commands())
+    if (words[0] == c.name) command = &c;
+  if (!command) return "unknown command " + words[0];
+  if (from_outside && command->script_only) return words[0] + " is for scripts only";
+  std::vector<std::string> args(words.begin() + 1, words.end());
+  if (args.size() < command->min_args || args.size() > command->max_args)
+    return std::string("usage: ") + command->usage;
+  return command->run(context, args);
+}
+
+}  // namespace
+
 bool play(sim::Controls& controls, std::istream& script, std::ostream& out, std::ostream& err) {
   sim::Phone& phone = controls.phone();
   Context context{controls, out};
   std::string line;
   for (int number = 1; !context.quit && std::getline(script, line); ++number) {
-    std::vector<std::string> words;
-    std::string error;
-    if (!split(line, words, error)) {
-      err << "script line " << number << ": " << error << '\n';
-      return false;
-    }
-    if (words.empty()) continue;
-    const Command* command = nullptr;
-    for (const auto& c : commands())
-      if (words[0] == c.name) command = &c;
-    std::vector<std::string> args(words.begin() + 1, words.end());
-    if (!command) {
-      err << "script line " << number << ": unknown command " << words[0] << '\n';
-      return false;
-    }
-    if (args.size() < command->min_args || args.size() > command->max_args) {
-      err << "script line " << number << ": usage: " << command->usage << '\n';
-      return false;
-    }
-    error = command->run(context, args);
+    std::string error = run_line(context, line, false);
     out.flush();
     if (!error.empty()) {
       err << "script line " << number << ": " << error << '\n';
@@ -232,6 +245,18 @@ bool play(sim::Controls& controls, std::istream& script, std::ostream& out, std:
     }
   }
   return true;
+}
+
+std::string run_command(sim::Controls& controls, const std::string& line, std::ostream& out) {
+  Context context{controls, out};
+  return run_line(context, line, true);
+}
+
+std::vector<std::string> command_usages(bool from_outside) {
+  std::vector<std::string> usages;
+  for (const auto& c : commands())
+    if (!from_outside || !c.script_only) usages.push_back(c.usage);
+  return usages;
 }
 
 }  // namespace runner

@@ -1,5 +1,6 @@
 // Feastly against outside facts: every byte of both code pages as Python's codecs (with the
 // listed exceptions) say it shows, and a name-day calendar nobody here wrote, day by day.
+#include <ctime>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -50,7 +51,6 @@ TEST_F(FeastlyOutside, HungarianNameDaysDayByDay) {
   ASSERT_GE(days.size(), 365u);
   settings({});
   start("2008-01-01 12:00:00");  // a leap year: 29 February too
-  const int kDay = 216 * 60 * 60 * 24;
   size_t seen = 0;
   for (int n = 0; n < 366; ++n) {
     std::time_t t = phone().timers().wall_seconds();
@@ -63,7 +63,13 @@ TEST_F(FeastlyOutside, HungarianNameDaysDayByDay) {
     post();
     ASSERT_EQ(drawn(), names.empty() ? std::vector<std::string>{} : std::vector<std::string>{names + " "}) << date;
     seen += !names.empty();
-    controls().wait(kDay);
+    // The next day at noon, as a person sets the clock: a year of minutes would take long.
+    std::time_t next = t + 24 * 60 * 60;
+    std::tm day{};
+    gmtime_r(&next, &day);
+    char clock[32];
+    std::strftime(clock, sizeof clock, "%Y-%m-%d %H:%M:%S", &day);
+    ASSERT_EQ(controls().set("clock", {clock}), "");
   }
   EXPECT_GE(seen, 365u);
 }

@@ -98,7 +98,9 @@ TEST_F(GlowaTest, LeftSoftKeyShowsTheHelp) {
   controls().key(LEFT_SOFT);
   auto msgs = phone().log().with("MSG");
   ASSERT_EQ(msgs.size(), 1u);
-  EXPECT_EQ(msgs[0].rfind("MSG 0 Управление:\r *,0,#,9 - вкл./выкл. режимов подсветки\r 5 - ", 0), 0u) << msgs[0];
+  EXPECT_EQ(msgs[0],
+            "MSG 0 Управление:\r *,0,#,9 - вкл./выкл. режимов подсветки\r 5 - вкл./выкл. автообновления режима "
+            "подсветки(вечный фонарь)");
   EXPECT_EQ(calls(), before) << "the help applies no light";
 }
 

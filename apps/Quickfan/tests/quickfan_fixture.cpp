@@ -140,6 +140,20 @@ void QuickfanTest::coords(const Settings& values) {
   }
 }
 
+void QuickfanTest::reboot(sim::PhoneOptions options) {
+  phone_.reset();
+  log_mark_ = idle_mark_ = 0;
+  boot(options);
+}
+
+Rows QuickfanTest::idle_keys() {
+  Rows out;
+  const auto& lines = phone().log().lines();
+  for (; idle_mark_ < lines.size(); ++idle_mark_)
+    if (lines[idle_mark_].rfind("KEY idle", 0) == 0) out.push_back(lines[idle_mark_]);
+  return out;
+}
+
 Rows QuickfanTest::messages() {
   Rows out;
   const auto& lines = phone().log().lines();

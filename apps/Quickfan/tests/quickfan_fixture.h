@@ -56,7 +56,13 @@ class QuickfanTest : public phonetest::FamilyTest {
   // With the cursor off: every label. With the menu closed: the idle screen's texts.
   Rows selected();
 
+  // Key messages the idle screen's own handler got since the last call.
+  Rows idle_keys();
+  // A new phone on the same drives.
+  void reboot(sim::PhoneOptions options = {});
+
   size_t log_mark_ = 0;
+  size_t idle_mark_ = 0;
 };
 
 // The loader alone, in the QuickfanProbe program.

@@ -293,7 +293,8 @@ bool Cpu::on_memory(uc_struct* uc, int type, uint64_t address, int, int64_t, voi
     default:
       return false;  // a fetch outside the code: the run asks branch_out
   }
-  std::string text = std::string(what) + " at " + hex(at) + " (pc " + hex(read_reg(uc, UC_ARM_REG_PC)) + ")";
+  std::string text = cpu.host_.bad_access(type == UC_MEM_WRITE_UNMAPPED || type == UC_MEM_WRITE_PROT, at);
+  if (text.empty()) text = std::string(what) + " at " + hex(at) + " (pc " + hex(read_reg(uc, UC_ARM_REG_PC)) + ")";
   if (at < cpu.stack_base_ && at >= cpu.stack_base_ - kPage) text = "ARM stack overflow (pc " + hex(read_reg(uc, UC_ARM_REG_PC)) + ")";
   cpu.levels_.back().fault = text;
   return false;

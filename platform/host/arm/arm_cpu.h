@@ -60,6 +60,9 @@ class CpuHost {
   // The program branched to `address`, outside the code the CPU runs, with its arguments in place.
   // True when that was a call the phone served: its result is set and the program goes on at lr.
   virtual bool branch_out(Cpu& cpu, uint32_t address, ServiceCall& call) = 0;
+  // What a bad access of the program at `address` is reported as, when the phone knows the place
+  // (its flash window); empty for the CPU's own report.
+  virtual std::string bad_access(bool write, uint32_t address) = 0;
   // Runs fn so that a fault inside abandons only it; false when it was abandoned.
   virtual bool guarded(const std::function<void()>& fn) = 0;
   // Reports a fault of the program and abandons the current call.

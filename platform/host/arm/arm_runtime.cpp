@@ -4,6 +4,8 @@
 
 #include "arm/arm_cpu.h"
 #include "arm/arm_services.h"
+#include "flash/entry_points.h"
+#include "flash/flash.h"
 #include "phone.h"
 
 namespace sim {
@@ -30,7 +32,10 @@ class ArmRuntime::Host final : public arm::CpuHost {
       std::snprintf(text, sizeof text, "service 0x%X is not provided by the simulated phone", call.number);
       phone_.fault(text);
     }
-    entry->thunk(Phone::service_table()[entry->row], call, cpu);
+    void* implementation = Phone::service_table()[entry->row];
+    // A service the phone lacks, or one made absent: the table holds what faults for it.
+    if (implementation != phone_.service_address(entry->row)) reinterpret_cast<void (*)()>(implementation)();
+    entry->thunk(implementation, call, cpu);
   }
 
   bool branch_out(arm::Cpu& cpu, uint32_t address, arm::ServiceCall& call) override {
@@ -51,10 +56,25 @@ class ArmRuntime::Host final : public arm::CpuHost {
       call.set_result(fn(w[0], w[1], w[2], w[3], w[4], w[5], w[6], w[7]));
       return true;
     }
+    // The phone's entry points in its flash window (a start menu's CALL and ENTRY items).
+    if (flash::inside(reinterpret_cast<const void*>(uintptr_t(address)))) {
+      const EntryPoint* entry = entry_point_at(address);
+      if (!entry) phone_.fault("call into the phone's flash at " + hex(address) + ", which is no entry point");
+      uint32_t w[4];
+      for (uint32_t& word : w) word = call.args.word();
+      call.set_result(uint32_t(entry->run(w[0], w[1], w[2], w[3])));
+      return true;
+    }
     for (const auto& image : phone_.loader().images())
       if (image->released && image->contains(reinterpret_cast<const void*>(uintptr_t(address))))
         phone_.fault("jump into the released image of " + image->name + " at " + hex(address));
     return false;
+  }
+
+  // The flash window is all readable; a write to it is reported as the host build reports it.
+  std::string bad_access(bool write, uint32_t address) override {
+    if (!write || !flash::inside(reinterpret_cast<const void*>(uintptr_t(address)))) return "";
+    return "write to the phone's flash at " + hex(address);
   }
 
   bool guarded(const std::function<void()>& fn) override { return phone_.guarded([&] { fn(); }); }

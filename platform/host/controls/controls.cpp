@@ -3,6 +3,7 @@
 #include <firmware/constants.h>
 
 #include "controls/reconfig.h"
+#include "files/files.h"
 #include "input/input.h"
 #include "loader/loader.h"
 #include "phone.h"
@@ -11,6 +12,7 @@
 #include "state/set_table.h"
 #include "tasks/tasks.h"
 #include "widgets/input_dialog.h"
+#include "widgets/widgets.h"
 
 namespace sim {
 
@@ -19,6 +21,8 @@ bool Controls::start(const std::string& name, const std::optional<std::string>& 
   phone_.run_until_idle();
   return true;
 }
+
+std::vector<std::string> Controls::programs() const { return phone_.loader().available(); }
 
 void Controls::key(int code) {
   press(code);
@@ -78,6 +82,12 @@ bool Controls::screen(const std::string& name) {
   return true;
 }
 
+bool Controls::answer(bool yes) {
+  if (!phone_.widgets().boxes().answer(yes)) return false;
+  phone_.run_until_idle();
+  return true;
+}
+
 bool Controls::absent(const std::string& service) { return phone_.make_absent(service); }
 
 std::vector<std::string> Controls::texts() const { return phone_.screen().visible_texts(); }
@@ -94,5 +104,23 @@ std::vector<std::string> Controls::messages() const {
 std::vector<std::string> Controls::items() const { return dialog_items(phone_); }
 
 bool Controls::shot(const std::string& path, int scale) const { return phone_.screen().write_png(path, scale); }
+
+std::vector<uint8_t> Controls::shot_png(int scale) const { return phone_.screen().png(scale); }
+int Controls::screen_width() const { return phone_.screen().width(); }
+int Controls::screen_height() const { return phone_.screen().height(); }
+const std::vector<uint16_t>& Controls::screen_pixels() const { return phone_.screen().pixels(); }
+
+std::optional<FolderListing> Controls::folder(std::string_view path, std::string& error) {
+  return list_folder(phone_.files(), path, error);
+}
+
+std::optional<std::string> Controls::download(std::string_view path, size_t limit, std::string& error) {
+  return read_drive_file(phone_.files(), path, limit, error);
+}
+
+std::optional<std::string> Controls::upload(std::string_view folder, std::string_view name, std::string_view bytes,
+                                             std::string& error) {
+  return add_drive_file(phone_.files(), folder, name, bytes, error);
+}
 
 }  // namespace sim

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "controls/drive_transfer.h"
+
 namespace sim {
 
 class Phone;
@@ -24,6 +26,9 @@ class Controls {
   // (a phone path in code page 1251). false with an error text when it cannot be loaded.
   bool start(const std::string& name, const std::optional<std::string>& file = std::nullopt,
              std::string* error = nullptr);
+
+  // The programs this phone can start (their images were built), sorted.
+  std::vector<std::string> programs() const;
 
   // --- keys and time -------------------------------------------------------------------------
   void key(int key);        // press, then release
@@ -46,6 +51,9 @@ class Controls {
   void post(int msg, int param = 0);
   // Switches the phone off: every CSM closes, from the top of the queue down.
   void switch_off();
+  // Answers the question or error box on top as its keys would (widgets/boxes.h); false when
+  // no box is on top.
+  bool answer(bool yes);
   // Opens one of the phone's own screens (screens/phone_screens.h); false for no such name.
   bool screen(const std::string& name);
   // Makes a service absent for the rest of this phone's life; false for no such service.
@@ -61,6 +69,19 @@ class Controls {
   std::vector<std::string> items() const;
   // Writes the screen as a PNG, each pixel a square of scale x scale; false on an I/O error.
   bool shot(const std::string& path, int scale = 1) const;
+  // The same PNG's bytes.
+  std::vector<uint8_t> shot_png(int scale = 1) const;
+  // The screen's pixels, RGB565, row by row.
+  int screen_width() const;
+  int screen_height() const;
+  const std::vector<uint16_t>& screen_pixels() const;
+
+  // --- the drives, to and from the computer (drive_transfer.h; paths and names in UTF-8) ----
+  std::optional<FolderListing> folder(std::string_view path, std::string& error);
+  std::optional<std::string> download(std::string_view path, size_t limit, std::string& error);
+  // The new file's phone path.
+  std::optional<std::string> upload(std::string_view folder, std::string_view name, std::string_view bytes,
+                                    std::string& error);
 
  private:
   Phone& phone_;

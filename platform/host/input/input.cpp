@@ -13,7 +13,7 @@ namespace sim {
 void Input::press(int key) {
   if (held_ >= 0) release(held_);
   held_ = key;
-  phone_.tasks().post(MMI_CEPID, KEY_DOWN, key, nullptr, nullptr);
+  if (key != KEY_99) send(KEY_DOWN, key, key);
   schedule_long_press(kLongPressTicks);
 }
 
@@ -21,7 +21,11 @@ void Input::schedule_long_press(uint32_t ticks) {
   hold_timer_ = phone_.timers().start_host(ticks, [this] {
     hold_timer_ = 0;
     if (held_ < 0) return;
-    phone_.tasks().post(MMI_CEPID, LONG_PRESS, held_, nullptr, nullptr);
+    if (held_ == KEY_99) {
+      send(MSG_KEY99, 1, KEY_99);  // once: key 99 does not repeat
+      return;
+    }
+    send(LONG_PRESS, held_, held_);
     schedule_long_press(kRepeatTicks);
   });
 }
@@ -30,7 +34,19 @@ void Input::release(int key) {
   if (hold_timer_) phone_.timers().stop_host(hold_timer_);
   hold_timer_ = 0;
   held_ = -1;
-  phone_.tasks().post(MMI_CEPID, KEY_UP, key, nullptr, nullptr);
+  if (key == KEY_99)
+    send(MSG_KEY99, 2, KEY_99);
+  else
+    send(KEY_UP, key, key);
+}
+
+void Input::send(int msg, int param, int key) {
+  phone_.tasks().post(MMI_CEPID, msg, param, nullptr, nullptr);
+  if (!key_log_) return;
+  const char* what = msg == KEY_DOWN ? "press" : msg == KEY_UP || param == 2 ? "release" : "long";
+  std::string line = std::string("KEY ") + what + " " + std::to_string(key);
+  if (msg == MSG_KEY99) line += " (439 " + std::to_string(param) + ")";
+  key_log_(line);
 }
 
 bool Input::add_hook(KeyHook hook, bool at_end) {

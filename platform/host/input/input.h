@@ -1,5 +1,7 @@
 // Keys: press (403), release (404) and long press (405, repeated while the key is held), all
 // posted to the interface task; and the keyboard hook chain that sees every key message first.
+// Key 99 is the exception the firmware makes: it sends no key messages but message 439, with
+// parameter 1 once it has been held for the long-press time and 2 when it is released.
 //
 // Hook chain convention: hooks run front to back, each called as hook(key code, message id).
 // KEYHOOK_NEXT (0) passes the key on; KEYHOOK_NEXT_NOT2GUI (1) lets the later hooks see it but
@@ -8,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,15 +42,20 @@ class Input : public ImageResources {
   std::vector<std::string> release_owned(const Image& image) override;
   // A full chain refuses new hooks (AddKeybMsgHook returns 0), as on a phone with many.
   void set_chain_full(bool full) { chain_full_ = full; }
+  // `log` gets a line for every message the keypad sends: "KEY press 26", "KEY long 26",
+  // "KEY release 26", "KEY long 99 (439 1)"; none by default.
+  void set_key_log(std::function<void(const std::string&)> log) { key_log_ = std::move(log); }
 
  private:
   void schedule_long_press(uint32_t ticks);
+  void send(int msg, int param, int key);
 
   Phone& phone_;
   std::vector<KeyHook> hooks_;
   int held_ = -1;
   int hold_timer_ = 0;
   bool chain_full_ = false;
+  std::function<void(const std::string&)> key_log_;
 };
 
 }  // namespace sim

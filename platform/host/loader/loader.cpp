@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -51,8 +52,40 @@ Loader::~Loader() {
     if (!image->released) unload(*image);
 }
 
+bool Loader::valid_program_name(std::string_view name) {
+  if (name.empty() || name.size() > 64) return false;
+  for (char c : name)
+    if (!std::isalnum(uint8_t(c)) && c != '_' && c != '-') return false;
+  return true;
+}
+
+std::vector<std::string> Loader::available() const {
+  const std::string suffix = build_ == Build::arm ? ".elf" : ".so";
+  std::vector<std::string> names;
+  for (size_t from = 0; from <= images_dir_.size();) {
+    size_t end = std::min(images_dir_.find(':', from), images_dir_.size());
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(images_dir_.substr(from, end - from), ec)) {
+      std::string host = entry.path().filename().string();
+      if (host.size() <= suffix.size() || host.compare(host.size() - suffix.size(), suffix.size(), suffix) != 0)
+        continue;
+      std::string name = host.substr(0, host.size() - suffix.size());
+      if (valid_program_name(name) && std::find(names.begin(), names.end(), name) == names.end())
+        names.push_back(name);
+    }
+    from = end + 1;
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 Image* Loader::load(const std::string& name, const std::string& own_path, void* const* services,
                      std::string& error) {
+  // The name becomes part of a host path: nothing but a plain name may reach it.
+  if (!valid_program_name(name)) {
+    error = "no program may be called " + name;
+    return nullptr;
+  }
   bool phone = build_ == Build::arm;
   std::string file;
   std::ifstream in;

@@ -44,6 +44,10 @@ class Loader {
   // another path or a program that was not built.
   std::optional<std::string> program_for(std::string_view phone_path) const;
   static std::string default_own_path(const std::string& name) { return "0:\\ZBin\\" + name + ".elf"; }
+  // A program's name: letters, digits, '_' and '-' (it names an image file in images_dir).
+  static bool valid_program_name(std::string_view name);
+  // The programs whose images lie in images_dir, sorted.
+  std::vector<std::string> available() const;
 
   // The address of a function or object the image defines, by its (C) name; nullptr when none.
   // A phone image's address is its ARM address: call it through Phone::call.

@@ -54,23 +54,37 @@ void Screen::fill(int x1, int y1, int x2, int y2, Rgba c) {
   x2 = std::min(x2, width_ - 1);
   y2 = std::min(y2, height_ - 1);
   if (x1 > x2 || y1 > y2 || c.a == 0) return;
-  for (int y = y1; y <= y2; ++y)
-    for (int x = x1; x <= x2; ++x) plot(x, y, c);
-  if (c.opaque()) covered(x1, y1, x2, y2);
+  if (!c.opaque()) {
+    for (int y = y1; y <= y2; ++y)
+      for (int x = x1; x <= x2; ++x) plot(x, y, c);
+    return;
+  }
+  // Opaque: whole rows at once (the idle screen repaints itself on every message).
+  uint16_t value = rgb565(c.r, c.g, c.b);
+  for (int y = y1; y <= y2; ++y) {
+    auto row = pixels_.begin() + std::ptrdiff_t(size_t(y) * width_);
+    std::fill(row + x1, row + x2 + 1, value);
+  }
+  pixels_written_ += uint64_t(x2 - x1 + 1) * uint64_t(y2 - y1 + 1);
+  covered(x1, y1, x2, y2);
 }
 
-bool Screen::write_png(const std::string& path, int scale) const {
-  if (scale < 1 || scale > 16) return false;
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
+std::vector<uint8_t> Screen::png(int scale) const {
+  std::vector<uint8_t> out;
+  if (scale < 1 || scale > 16) return out;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
   if (!png || !info || setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
-    std::fclose(f);
-    return false;
+    return {};
   }
-  png_init_io(png, f);
+  png_set_write_fn(
+      png, &out,
+      [](png_structp p, png_bytep data, png_size_t size) {
+        auto* bytes = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(p));
+        bytes->insert(bytes->end(), data, data + size);
+      },
+      nullptr);
   png_set_IHDR(png, info, png_uint_32(width_ * scale), png_uint_32(height_ * scale), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
@@ -85,7 +99,16 @@ bool Screen::write_png(const std::string& path, int scale) const {
   }
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return std::fclose(f) == 0;
+  return out;
+}
+
+bool Screen::write_png(const std::string& path, int scale) const {
+  std::vector<uint8_t> bytes = png(scale);
+  if (bytes.empty()) return false;
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && written;
 }
 
 }  // namespace sim

@@ -95,8 +95,10 @@ class Screen {
   // that paints a whole area by other means (pictures) calls it too.
   void covered(int x1, int y1, int x2, int y2);
 
-  // Writes the screen as an 8-bit RGB PNG, each pixel a square of scale x scale (sharp, for a
-  // person to look at); false on an I/O error or a scale outside 1..16.
+  // The screen as an 8-bit RGB PNG, each pixel a square of scale x scale (sharp, for a person to
+  // look at): its bytes (none for a scale outside 1..16), or written to a file (false on an I/O
+  // error or a bad scale).
+  std::vector<uint8_t> png(int scale = 1) const;
   bool write_png(const std::string& path, int scale = 1) const;
 
  private:

@@ -112,9 +112,15 @@ const CSM_DESC_NSG kIdleDescNsg = {
 
 // --- the idle GUI ----------------------------------------------------------------------------
 
+// The key being handed to a program's handler: the phone's record and the copy in the program's
+// layout, which the program passes on down the chain.
+const GBS_MSG* key_own_record;
+const GBS_MSG* key_family_record;
+
 // What reaches the end of the key handlers: logged.
 int phone_key_handler(GUI*, GUI_MSG* msg) {
-  phone().log().line("KEY idle " + std::to_string(msg->gbsmsg->msg) + " " + std::to_string(msg->gbsmsg->submess & 0xFF));
+  const GBS_MSG* m = msg->gbsmsg == key_family_record ? key_own_record : msg->gbsmsg;
+  phone().log().line("KEY idle " + std::to_string(m->msg) + " " + std::to_string(m->submess & 0xFF));
   return 0;
 }
 
@@ -126,10 +132,22 @@ void idle_gui_unfocus(GUI* gui, void (*)(void*)) {
   if (gui->state == GUI_STATE_FOCUSED) gui->state = GUI_STATE_CREATED;
 }
 
-// The handler is read anew for every key: a program may have pointed the GUI at its own copy.
+// The handler is read anew for every key: a program may have pointed the GUI at its own copy,
+// and its handler reads the message in its family's layout.
 int idle_gui_key(GUI* gui, GUI_MSG* msg) {
   auto* definition = static_cast<const IDLE_GUI_DESC*>(gui->definition);
-  if (definition && definition->onkey) phone().call(definition->onkey, gui, msg);
+  if (!definition || !definition->onkey) return 0;
+  GBS_MSG* own = msg->gbsmsg;
+  FamilyMessage copy(tasks().layout_of(reinterpret_cast<const void*>(definition->onkey)), *own);
+  msg->gbsmsg = copy.record();
+  const GBS_MSG* outer_own = key_own_record;
+  const GBS_MSG* outer_family = key_family_record;
+  key_own_record = own;
+  key_family_record = msg->gbsmsg;
+  phone().call(definition->onkey, gui, msg);
+  key_own_record = outer_own;
+  key_family_record = outer_family;
+  msg->gbsmsg = own;
   return 0;
 }
 
@@ -184,6 +202,14 @@ GUI* idle_gui(Phone& phone) {
   idle->gui.definition = &idle->definition;
   start_clock(*idle);
   return &idle->gui;
+}
+
+void clock_set(Phone& phone) {
+  if (IdleScreen* idle = current_idle_screen()) {
+    phone.timers().stop_host(idle->clock_timer);
+    start_clock(*idle);
+  }
+  phone.tasks().post(MMI_CEPID, kClockMessage, 0, nullptr, nullptr);
 }
 
 const void* idle_canvas() {

@@ -40,6 +40,10 @@ const CSM_DESC* idle_csm_desc(Family family);
 // Starts the clock's minute messages.
 GUI* idle_gui(Phone& phone);
 
+// The clock was set: the idle screen's minute messages follow the new time, starting with one
+// now.
+void clock_set(Phone& phone);
+
 // The idle screen's canvas and wallpaper, for DrawCanvas: nullptr while the phone has none.
 const void* idle_canvas();
 void paint_wallpaper(Box box);

@@ -107,6 +107,15 @@ void Sound::set_volume(int handle, int level) {
 
 void Sound::builtin(int number) { note(SoundEvent::Builtin, number); }
 
+void Sound::builtin_vibra(int number, SoundVibra vibra) {
+  number &= 0xFF;
+  if (number == 0) return;
+  vibra = {vibra.frequency & 0xFF, vibra.duration & 0xFF, vibra.if_off & 0xFF};
+  std::string line = "SOUND builtin " + std::to_string(number) + " vibra " + std::to_string(vibra.frequency) + " " +
+                     std::to_string(vibra.duration) + " " + std::to_string(vibra.if_off);
+  effects_.record(SoundEvent{timers_.now(), SoundEvent::Builtin, number, {}, 0, vibra}, line);
+}
+
 bool Sound::record_to(const std::string& host_path) {
   recorder_.reset();
   recorder_ = AudioRecorder::create(host_path, timers_.now());

@@ -16,6 +16,9 @@
 //   "SOUND cannot play PATH", "SOUND end H", "SOUND stop H", "SOUND pause H", "SOUND resume H",
 //   "SOUND volume H LEVEL", "SOUND builtin N". PATH is the phone path in UTF-8. A handle of no
 //   sound is only logged, with " none" ("SOUND stop 9 none").
+// - A built-in sound with a vibration (service 0x98) is "SOUND builtin N vibra F D IFOFF": the
+//   vibration's frequency and duration and whether it runs while vibration is switched off, each
+//   the byte the firmware gets. Sound 0 plays nothing and records nothing.
 // - The media player (the phone's own, not a program) is stopped unless a test says it plays;
 //   its state text's first byte is 2 while it plays, 0 otherwise.
 // - With a recorder (record_to), what is heard is written to a WAV file (recorder.h).
@@ -28,6 +31,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +46,14 @@ class Effects;
 class Log;
 class Timers;
 
+// The vibration that comes with a built-in sound (service 0x98).
+struct SoundVibra {
+  int frequency = 0;
+  int duration = 0;
+  int if_off = 0;  // non-zero: even while the phone's vibration is switched off
+  bool operator==(const SoundVibra&) const = default;
+};
+
 // What the player did, as an effect: the tick it came at, kind and handle.
 struct SoundEvent {
   enum Kind { Play, Refused, End, Stop, Pause, Resume, Volume, Builtin };
@@ -50,6 +62,7 @@ struct SoundEvent {
   int handle;        // the built-in sound's number for Builtin
   std::string path;  // Play and Refused: the phone path, UTF-8
   int value;         // Play: length in ms; Volume: the level
+  std::optional<SoundVibra> vibra = std::nullopt;  // Builtin with a vibration
   bool operator==(const SoundEvent&) const = default;
 };
 
@@ -71,6 +84,8 @@ class Sound {
   void resume(int handle);
   void set_volume(int handle, int level);
   void builtin(int number);
+  // A built-in sound with a vibration; each value is taken as the byte the firmware gets.
+  void builtin_vibra(int number, SoundVibra vibra);
 
   bool playing(int handle) const { return sounds_.count(handle) != 0; }
 

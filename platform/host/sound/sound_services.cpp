@@ -57,6 +57,11 @@ void svc_PlaySound(int param1, int param2, int param3, int tone, int param5) {
   sound().builtin(tone);
 }
 
+void svc_PlaySoundVibra(unsigned char sound_number, unsigned char vibra_freq, unsigned char vibra_duration,
+                        unsigned char vibra_if_off) {
+  sound().builtin_vibra(sound_number, sim::SoundVibra{vibra_freq, vibra_duration, vibra_if_off});
+}
+
 char* svc_RamMediaPlayerState(void) { return sound().media_player_state(); }
 
 }  // extern "C"

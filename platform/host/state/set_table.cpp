@@ -6,6 +6,7 @@
 #include "files/files.h"
 #include "input/input.h"
 #include "phone.h"
+#include "screens/idle_screen.h"
 #include "sound/sound.h"
 #include "state/phone_state.h"
 
@@ -158,6 +159,15 @@ std::string set_cell(Phone& phone, const Values& v) {
   return {};
 }
 
+std::string set_clock(Phone& phone, const Values& v) {
+  std::string text = v[0] + (v.size() > 1 ? " " + v[1] : "");
+  auto t = parse_clock(text);
+  if (!t) return "bad date and time " + text + " (YYYY-MM-DD HH:MM:SS)";
+  phone.timers().set_wall_seconds(*t);
+  clock_set(phone);
+  return {};
+}
+
 std::string set_hookchain(Phone& phone, const Values& v) {
   if (v[0] != "full" && v[0] != "free") return "bad value " + v[0] + " (full or free)";
   phone.input().set_chain_full(v[0] == "full");
@@ -193,6 +203,7 @@ const std::vector<SetName>& set_names() {
       {"cell", "K CHANNEL LEVEL [C1 C2 V2 V4 V10]",
        "radio cell K (0 serving, 1-6 neighbours) at RamNet; level 0 is no cell, missing values read 0", 3, 8,
        set_cell},
+      {"clock", "YYYY-MM-DD HH:MM:SS", "the phone's date and time (timers go on as they were)", 1, 2, set_clock},
       {"hookchain", "full|free", "a full key hook chain refuses AddKeybMsgHook", 1, 1, set_hookchain},
       {"mediaplayer", "playing|stopped", "the phone's own media player (RamMediaPlayerState)", 1, 1,
        set_mediaplayer},

@@ -45,6 +45,12 @@ void svc_GeneralFuncF1(int) { tasks().close_gui(tasks().top_gui_id()); }
 int svc_IsGuiOnTop(int id) { return id != 0 && tasks().top_gui_id() == id; }
 GUI* svc_GetTopGUI(void) { return tasks().top_gui(); }
 
+void* svc_FindGUIbyId(int id, CSM_RAM** csm) {
+  GUI* gui = tasks().find_gui(id);
+  if (csm) *csm = gui ? tasks().csm_of_gui(id) : nullptr;
+  return gui;
+}
+
 void svc_PendedRedrawGUI(void) { tasks().pend_redraw(); }
 void svc_REDRAW(void) { tasks().pend_redraw(); }
 void svc_DirectRedrawGUI(void) { tasks().redraw_now(); }

@@ -85,6 +85,12 @@ std::vector<CSM_RAM*> Tasks::csms() const {
   return out;
 }
 
+std::vector<GUI*> Tasks::guis() const {
+  std::vector<GUI*> out;
+  for (const auto& g : guis_) out.push_back(g.gui);
+  return out;
+}
+
 CSM_RAM* Tasks::find_csm(int id) const {
   for (auto* c = static_cast<CSM_RAM*>(queue_.csm.first); c; c = c->next)
     if (c->id == id) return c;

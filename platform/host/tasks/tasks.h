@@ -110,6 +110,7 @@ class Tasks : public ImageResources {
 
   // --- inspection for tests and the task list -------------------------------------------
   std::vector<CSM_RAM*> csms() const;  // bottom first
+  std::vector<GUI*> guis() const;      // in the order they were made
   int idle_csm_id() const { return root_.idle_id; }
   std::string csm_name(const CSM_RAM* csm) const;
   // Closes the top CSM of the queue unless it is the phone's root (switching off closes them one

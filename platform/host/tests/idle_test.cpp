@@ -107,4 +107,61 @@ TEST_F(IdleScreen, ReconfigurationMessageCarriesThePath) {
   idle()->csm.constr = sim::idle_csm_desc(phone().options().family);
 }
 
+// The clock is redrawn at each change of minute, by a message the hooks see too; setting the
+// clock redraws it at once.
+TEST_F(IdleScreen, TheClockMovesEveryMinuteAndWhenSet) {
+  sim::PhoneOptions options;
+  options.clock = "2009-06-15 09:14:59";
+  boot(options);
+  EXPECT_EQ(texts(), std::vector<std::string>{"09:14"});
+  controls().wait(216);
+  EXPECT_EQ(texts(), std::vector<std::string>{"09:15"});
+  controls().wait(10 * 60 * 216);
+  EXPECT_EQ(texts(), std::vector<std::string>{"09:25"});
+  EXPECT_EQ(controls().set("clock", {"2009-06-16", "23:59:30"}), "");
+  EXPECT_EQ(texts(), std::vector<std::string>{"23:59"});
+  controls().wait(30 * 216);
+  EXPECT_EQ(texts(), std::vector<std::string>{"00:00"});
+}
+
+std::vector<int> spliced_keys;
+int (*idle_own_key)(GUI*, GUI_MSG*);
+int spliced_key(GUI* gui, GUI_MSG* msg) {
+  spliced_keys.push_back(msg->gbsmsg->submess & 0xFF);
+  return idle_own_key(gui, msg);
+}
+
+// The key handler is read through the GUI's definition word for every key: a program that points
+// the GUI at a copy with its own handler gets the keys and may pass them on.
+TEST_F(IdleScreen, KeysGoToTheHandlerItsDefinitionNamesAtThatMoment) {
+  boot();
+  GUI* gui = svc_GetTopGUI();
+  auto* own = static_cast<IDLE_GUI_DESC*>(gui->definition);
+  ASSERT_NE(own, nullptr);
+  IDLE_GUI_DESC copy = *own;
+  idle_own_key = copy.onkey;
+  copy.onkey = spliced_key;
+  gui->definition = &copy;
+  spliced_keys.clear();
+  controls().key('1');
+  EXPECT_EQ(spliced_keys, (std::vector<int>{'1', '1'}));
+  EXPECT_EQ(phone().log().with("KEY"), (std::vector<std::string>{"KEY idle 403 49", "KEY idle 404 49"}));
+  copy.onkey = nullptr;  // none: the idle screen stays, nothing more happens
+  controls().key('2');
+  gui->definition = own;
+  controls().key('3');
+  EXPECT_EQ(spliced_keys.size(), 2u);
+  EXPECT_EQ(phone().log().with("KEY").back(), "KEY idle 404 51");
+}
+
+TEST_F(IdleScreen, TheLockedKeypadShowsALockSign) {
+  boot();
+  std::vector<uint16_t> unlocked = phone().screen().pixels();
+  EXPECT_EQ(controls().set("lock", {"on"}), "");
+  EXPECT_NE(phone().screen().pixels(), unlocked);
+  expect_screen("idle_locked");
+  EXPECT_EQ(controls().set("lock", {"off"}), "");
+  EXPECT_EQ(phone().screen().pixels(), unlocked);
+}
+
 }  // namespace

@@ -40,6 +40,20 @@ TEST_F(Lifecycle, ClosingKeyClosesGuiThenCsmThenReleasesImage) {
   EXPECT_TRUE(phone.loader().images().back()->released);
 }
 
+// A program's name becomes part of a host path: only plain names are looked up.
+TEST_F(Lifecycle, OnlyPlainProgramNamesAreLoaded) {
+  sim::Phone& phone = boot();
+  for (const char* name : {"../host/Probe", "Probe/..", "/tmp/Probe", "", "Pro be", "Probe.so"}) {
+    std::string error;
+    EXPECT_FALSE(controls().start(name, std::nullopt, &error)) << name;
+    EXPECT_NE(error.find("no program may be called"), std::string::npos) << name << ": " << error;
+  }
+  EXPECT_TRUE(phone.loader().images().empty());
+  std::vector<std::string> available = phone.loader().available();
+  EXPECT_NE(std::find(available.begin(), available.end(), "Probe"), available.end());
+  EXPECT_TRUE(std::is_sorted(available.begin(), available.end()));
+}
+
 TEST_F(Lifecycle, GuiDestroyedMessageForAnotherGuiLeavesCsmRunning) {
   sim::Phone& phone = boot();
   ASSERT_TRUE(start("Probe"));

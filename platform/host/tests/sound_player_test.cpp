@@ -158,14 +158,20 @@ TEST_F(SoundServices, PlayFileTakesFolderNameAndOptions) {
   sim::ws_assign(&name, u"none.wav");
   EXPECT_EQ(svc_PlayFile(0x0C, &folder, &name, MMI_CEPID, 359, &opt), 0);
   svc_PlaySound(1, 0, 0, 79, 0);
+  svc_PlaySoundVibra(48, 100, 255, 1);
+  svc_PlaySoundVibra(0, 100, 255, 1);  // sound 0: nothing
   svc_SoundSetVolume(h, 3);
   svc_SoundPause(h);
   svc_SoundResume(h);
   svc_SoundStop(h);
   std::vector<std::string> expected{"SOUND play 1 0:\\music\\тон.WAV 500", "SOUND cannot play 0:\\music\\none.wav",
-                                    "SOUND builtin 79", "SOUND volume 1 3", "SOUND pause 1", "SOUND resume 1",
-                                    "SOUND stop 1"};
+                                    "SOUND builtin 79", "SOUND builtin 48 vibra 100 255 1", "SOUND volume 1 3",
+                                    "SOUND pause 1", "SOUND resume 1", "SOUND stop 1"};
   EXPECT_EQ(phone.log().with("SOUND"), expected);
+  std::vector<std::optional<sim::SoundVibra>> vibras;
+  for (const sim::SoundEvent& e : phone.effects().of<sim::SoundEvent>())
+    if (e.kind == sim::SoundEvent::Builtin) vibras.push_back(e.vibra);
+  EXPECT_EQ(vibras, (std::vector<std::optional<sim::SoundVibra>>{std::nullopt, sim::SoundVibra{100, 255, 1}}));
   // Another task than the interface task is no task of this phone.
   EXPECT_FALSE(phone.guarded([&] { svc_PlayFile(0x0C, &folder, &name, 0x1234, 359, &opt); }));
   expect_clean_ = false;

@@ -59,6 +59,20 @@ TEST_F(PhoneStateTest, EachSettableNameChangesWhatTheServicesReport) {
          return c->ch * 1000 + c->power + c->c1 + c->c2 + c->cell1 + c->cell2 + c->unk10;
        },
        88090},
+      {"clock", {"2010-03-04", "05:06:07"},
+       [] {
+         TDate date{};
+         svc_GetDateTime(&date, nullptr);
+         return int(date.year) * 10000 + date.month * 100 + date.day;
+       },
+       20100304},
+      {"clock", {"2010-03-04 05:06:07"},
+       [] {
+         TTime time{};
+         svc_GetDateTime(nullptr, &time);
+         return time.hour * 10000 + time.min * 100 + time.sec;
+       },
+       50607},
       {"hookchain", {"full"}, [] { return svc_AddKeybMsgHook(a_hook) + svc_AddKeybMsgHook_end(a_hook); }, 0},
       {"hookchain", {"free"},
        [] {
@@ -104,6 +118,7 @@ TEST_F(PhoneStateTest, WhatCannotBeSetIsNamed) {
       {"space", {"4", "5000", "1000"}, "the total 1000 is below the free space 5000"},
       {"space", {"7", "1"}, "bad value 7 (a number from 0 to 4)"},
       {"battery", {"4,1"}, "bad value 4,1 (a number from 0 to 10000)"},
+      {"clock", {"2010-02-30", "10:00:00"}, "bad date and time 2010-02-30 10:00:00 (YYYY-MM-DD HH:MM:SS)"},
   };
   for (const Bad& c : cases) EXPECT_EQ(controls().set(c.name, c.values), c.error) << c.name;
 }

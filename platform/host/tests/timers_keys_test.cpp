@@ -5,6 +5,7 @@
 
 #include "input/input.h"
 #include "phone_fixture.h"
+#include "screens/idle_screen.h"
 #include "svc.h"
 #include "tasks/tasks.h"
 
@@ -17,7 +18,7 @@ class Clock : public PhoneTest {};
 TEST_F(Clock, DateAndTimeStartAtTheClockOptionAndMoveWithTicks) {
   sim::PhoneOptions options;
   options.clock = "2010-12-31 23:59:30";
-  sim::Phone& phone = boot(options);
+  boot(options);
   TDate date{};
   TTime time{};
   svc_GetDateTime(&date, &time);
@@ -142,6 +143,55 @@ TEST_F(Keys, KeyMessagePostedToTheInterfaceTaskPassesTheHooksAgain) {
   phone.run_until_idle();
   EXPECT_EQ(keys_seen, (std::vector<std::pair<int, int>>{{KEY_DOWN, '0'}}));
   phone.input().remove_hook(record_key);
+}
+
+// Key 99 sends message 439 instead of key messages: seen by a handler put into the idle CSM.
+std::vector<int> key99_params;
+int record_key99(CSM_RAM*, GBS_MSG* msg) {
+  if (msg->msg == MSG_KEY99) key99_params.push_back(msg->submess);
+  return 1;
+}
+
+TEST_F(Keys, Key99ReportsHoldAndReleaseAsMessage439Only) {
+  struct Case {
+    uint64_t held;  // ticks between press and release
+    std::vector<int> params;
+  };
+  const Case cases[] = {
+      {0, {2}},
+      {sim::Input::kLongPressTicks - 1, {2}},
+      {sim::Input::kLongPressTicks, {1, 2}},
+      {sim::Input::kLongPressTicks + 5 * sim::Input::kRepeatTicks, {1, 2}},  // no repeats
+  };
+  for (const Case& c : cases) {
+    sim::Phone& phone = boot();
+    auto* idle = reinterpret_cast<MAIN_CSM*>(svc_FindCSMbyID(svc_CSM_root()->idle_id));
+    CSM_DESC patched = *idle->csm.constr;
+    patched.onMessage = record_key99;
+    idle->csm.constr = &patched;
+    keys_seen.clear();
+    key99_params.clear();
+    phone.input().add_hook(record_key, true);
+    controls().press(KEY_99);
+    controls().wait(c.held);
+    controls().release(KEY_99);
+    EXPECT_EQ(key99_params, c.params) << c.held;
+    EXPECT_TRUE(keys_seen.empty()) << c.held;
+    phone.input().remove_hook(record_key);
+    idle->csm.constr = sim::idle_csm_desc(phone.options().family);
+  }
+}
+
+TEST_F(Keys, KeyLogNamesWhatTheKeypadSent) {
+  sim::Phone& phone = boot();
+  std::vector<std::string> lines;
+  phone.input().set_key_log([&](const std::string& line) { lines.push_back(line); });
+  controls().press(ENTER_BUTTON);
+  controls().wait(sim::Input::kLongPressTicks);
+  controls().release(ENTER_BUTTON);
+  controls().longpress(KEY_99);
+  EXPECT_EQ(lines, (std::vector<std::string>{"KEY press 26", "KEY long 26", "KEY release 26", "KEY long 99 (439 1)",
+                                             "KEY release 99 (439 2)"}));
 }
 
 }  // namespace

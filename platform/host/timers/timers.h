@@ -50,6 +50,9 @@ class Timers : public ImageResources {
   std::vector<std::string> release_owned(const Image& image) override;
 
   std::time_t wall_seconds() const { return start_ + std::time_t(now_ / 216); }
+  // The date and time from now on, as when a person sets the phone's clock; the ticks and the
+  // timers due on them go on as they were.
+  void set_wall_seconds(std::time_t t) { start_ = t - std::time_t(now_ / 216); }
   void date_time(TDate* date, TTime* time) const;
 
  private:

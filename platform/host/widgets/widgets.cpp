@@ -4,6 +4,9 @@
 
 namespace sim {
 
-Widgets::Widgets(Phone& phone) : message_box_(phone) { phone.tasks().add_layer(message_box_); }
+Widgets::Widgets(Phone& phone) : message_box_(phone), boxes_(phone) {
+  phone.tasks().add_layer(message_box_);
+  phone.add_resources(boxes_);
+}
 
 }  // namespace sim

@@ -4,6 +4,7 @@
 // once per phone.
 #pragma once
 
+#include "widgets/boxes.h"
 #include "widgets/message_box.h"
 
 namespace sim {
@@ -15,9 +16,11 @@ class Widgets {
   explicit Widgets(Phone& phone);
 
   MessageBox& message_box() { return message_box_; }
+  Boxes& boxes() { return boxes_; }
 
  private:
   MessageBox message_box_;
+  Boxes boxes_;
 };
 
 }  // namespace sim

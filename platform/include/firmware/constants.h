@@ -9,6 +9,7 @@
 #define KEY_DOWN 403
 #define KEY_UP 404
 #define LONG_PRESS 405
+#define MSG_KEY99 439  // key 99 reports itself with this instead: parameter 1 held, 2 released
 #define MSG_RECONFIGURE_REQ 1009
 #define MSG_IPC 1010
 
@@ -24,6 +25,7 @@
 #define DOWN_BUTTON 60
 #define LEFT_BUTTON 61
 #define RIGHT_BUTTON 62
+#define KEY_99 99  // a side key reported by message 439, never by key messages
 
 // Keyboard hook results.
 #define KEYHOOK_NEXT 0         // pass the key on

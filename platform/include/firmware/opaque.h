@@ -2,7 +2,6 @@
 // program needs one, is given in records.h; declaring it again there is harmless.
 #pragma once
 
-struct MENU_DESC;         // menu description for CreateMenu: flags, hooks, soft keys, item handler, count
 struct EDITC_OPTIONS;     // look of an edit control: font, alignment, colours, inversion
 struct AB_UNPRES;         // unpacked address-book or organizer entry, 28 bytes
 struct REGEXPLEXT;        // file-extension registration of the file explorer

@@ -17,3 +17,4 @@
 #include "records/newsgold.h"
 #include "records/sound.h"
 #include "records/network.h"
+#include "records/menus.h"

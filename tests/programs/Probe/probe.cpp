@@ -8,6 +8,8 @@ static int mode;
 #define MODE_TIMER 3
 #define MODE_LOCK 4
 #define MODE_FILE 5
+// A file argument containing "args" shows both arguments and ends; "flash" calls into the phone's
+// flash where no entry point is.
 
 static GBSTMR timer;
 static int ticks_seen;
@@ -42,7 +44,18 @@ const APP_DESC app = {
 
 static bool is(const char* fname, const char* word) { return fname && strcmp(fname, word) == 0; }
 
-int main(const char*, const char* fname) {
+int main(const char* exename, const char* fname) {
+  if (fname && strstr(fname, "args")) {
+    ShowMSG(1, exename);
+    ShowMSG(1, fname);
+    SUBPROC((void*)ElfKiller);
+    return 0;
+  }
+  if (is(fname, "flash")) {
+    // The phone's flash holds data here, not an entry point.
+    reinterpret_cast<void (*)(void)>(0xA0F00004)();
+    return 0;
+  }
   mode = is(fname, "daemon") ? MODE_DAEMON
          : is(fname, "leak") ? MODE_LEAK
          : is(fname, "timer") ? MODE_TIMER

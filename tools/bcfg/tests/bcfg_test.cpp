@@ -193,6 +193,63 @@ class SettingsFile : public ::testing::Test {
   std::string path_;
 };
 
+// Two records of one name at one level, as two programs' blocks have them.
+#define REPEATS_CONFIG(CFG)                                 \
+  CFG(UINT, rep_limit0, "Limit (%)", 0, 100, 3)             \
+  CFG(UINT, rep_limit4, "Limit (%)", 0, 100, 5)             \
+  CFG(LEVEL, rep_level, "Icons")                            \
+  CFG(UINT, rep_icon, "Icon", 0, 1999, 1902)                \
+  CFG(UINT, rep_icon2, "Icon", 0, 1999, 1903)               \
+  CFG(END, rep_level)                                       \
+  CFG(UINT, rep_icon_top, "Icon", 0, 1999, 7)
+
+DECLARE_CONFIG(repeats_config, REPEATS_CONFIG)
+DEFINE_CONFIG(repeats_config, REPEATS_CONFIG);
+
+TEST(ConfigBlock, ARepeatedNameIsReachedByItsNumber) {
+  std::string bytes(reinterpret_cast<const char*>(&repeats_config), sizeof repeats_config);
+  auto records = records_of(bytes);
+  EXPECT_EQ(bcfg::list(bytes, records),
+            "Limit (%): unsigned 0..100 = 3\n"
+            "Limit (%)#2: unsigned 0..100 = 5\n"
+            "Icons: level {\n"
+            "  Icon: unsigned 0..1999 = 1902\n"
+            "  Icon#2: unsigned 0..1999 = 1903\n"
+            "}\n"
+            "Icon: unsigned 0..1999 = 7\n");
+  struct Case {
+    const char* name;
+    const char* value;
+    const uint32_t* changed;  // the value the name reaches, or null when refused
+  };
+  const Case cases[] = {
+      {"Limit (%)", "10", &rep_limit0},
+      {"Limit (%)#2", "20", &rep_limit4},
+      {"Icons/Icon#2", "30", &rep_icon2},
+      {"Icon#2", "40", &rep_icon2},
+      {"Icons/Icon", "50", &rep_icon},
+      {"Icon", "60", &rep_icon_top},  // the path outside the level
+      {"Limit (%)#3", "70", nullptr},
+      {"Limit (%)#1", "80", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string changed = bytes;
+    std::string error;
+    const bcfg::Record* r = bcfg::find(records, c.name, error);
+    if (!c.changed) {
+      EXPECT_EQ(r, nullptr);
+      EXPECT_FALSE(error.empty());
+      continue;
+    }
+    ASSERT_NE(r, nullptr) << error;
+    ASSERT_TRUE(bcfg::set(changed, *r, c.value, error)) << error;
+    size_t at = size_t(reinterpret_cast<const char*>(c.changed) - reinterpret_cast<const char*>(&repeats_config));
+    EXPECT_EQ(bcfg::value_text(changed, *r), c.value);
+    EXPECT_EQ(std::to_string(*reinterpret_cast<const uint32_t*>(&changed[at])), c.value);
+  }
+}
+
 TEST_F(SettingsFile, SetWritesTheFileInPlace) {
   write(sample_bytes());
   std::string error;

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "phone_fixture.h"
+#include "screen/screen.h"
 #include "script.h"
 #include "state/phone_state.h"
 #include "tasks/tasks.h"
@@ -45,7 +46,7 @@ TEST_F(Runner, CharacterKeysAndWaitMoveTheProgram) {
 TEST_F(Runner, HashInsideQuotesIsTextAndAWordBeginningWithItAComment) {
   boot();
   EXPECT_FALSE(play("start \"No #Such\" # the rest is a comment\n"));
-  EXPECT_NE(err_.str().find("no program No #Such"), std::string::npos) << err_.str();
+  EXPECT_NE(err_.str().find("no program may be called No #Such"), std::string::npos) << err_.str();
   EXPECT_FALSE(play("key '#'  # the key, then a comment\nwait 5#x\n"));
   EXPECT_NE(err_.str().find("line 2: bad tick count 5#x"), std::string::npos) << err_.str();
 }
@@ -74,6 +75,20 @@ TEST_F(Runner, PostedMessagesReachTheDaemons) {
   EXPECT_EQ(out_.str(), "12:00\n");
   ASSERT_TRUE(play("post 0x7FFF\ntexts\npost 2732\ntexts\npost 2732 0\ntexts\n"));
   EXPECT_EQ(out_.str(), "12:00\nVit \n12:00\n12:00\nVit \n");
+}
+
+// The switch-off another program sends Loadglyph: a hexadecimal id and a negative parameter.
+TEST_F(Runner, PostTakesHexadecimalIdsAndNegativeParameters) {
+  boot();
+  ASSERT_TRUE(play("start Loadglyph\npost 0xDE 100\npost 0xDE 100\n")) << err_.str();
+  // The column before the newest, full height: a sample taken for the -1 would move it one left,
+  // the switch-off takes the strip away.
+  uint16_t bar = phone().screen().pixel(129, 156);
+  ASSERT_TRUE(play("post 0x7FFF\n")) << err_.str();
+  ASSERT_EQ(phone().screen().pixel(129, 156), bar);
+  ASSERT_TRUE(play("post 0xDE -1\npost 0x7FFF\n")) << err_.str();
+  EXPECT_NE(phone().screen().pixel(129, 156), bar);
+  EXPECT_NE(phone().screen().pixel(128, 156), bar);
 }
 
 struct BadLine {

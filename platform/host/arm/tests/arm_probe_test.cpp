@@ -10,6 +10,7 @@
 
 #include "arm/arm_runtime.h"
 #include "arm/arm_services.h"
+#include "flash/entry_points.h"
 #include "phone_fixture.h"
 #include "service_numbers.h"
 #include "svc.h"
@@ -113,6 +114,36 @@ TEST_P(Crossing, ThePhonesLongjmpReturnsToTheProgramsSetjmp) {
   EXPECT_EQ(result, 1);
   EXPECT_EQ(width, -1);
   EXPECT_TRUE(phone().heap().owned_by(image_->id).empty()) << "the decoder's blocks are all freed";
+}
+
+// The phone's flash window: an entry point runs; elsewhere a call or a write faults, the same on
+// both builds.
+TEST_P(Crossing, EntryPointsRunAndTheRestOfTheFlashFaults) {
+  expect_clean_ = false;
+  auto call_at = fn<unsigned(unsigned (*)(unsigned))>("probe_call");
+  uintptr_t key_lock = sim::entry_point_address("KEY_LOCK");
+  ASSERT_NE(key_lock, 0u);
+  unsigned result = 1;
+  ASSERT_TRUE(call(result, call_at, reinterpret_cast<unsigned (*)(unsigned)>(key_lock)));
+  EXPECT_EQ(result, 0u);
+  EXPECT_EQ(phone().log().with("FWCALL"), std::vector<std::string>{"FWCALL KEY_LOCK"});
+
+  char where[16];
+  std::snprintf(where, sizeof where, "0x%08X", unsigned(key_lock + 4));
+  EXPECT_FALSE(call(result, call_at, reinterpret_cast<unsigned (*)(unsigned)>(key_lock + 4)));
+  EXPECT_EQ(last_fault(), std::string("FAULT ArmProbe: call into the phone's flash at ") + where + ", which is no entry point");
+  int ignored = 0;
+  EXPECT_FALSE(call(ignored, fn<int(int, char*)>("probe_fault"), 3, reinterpret_cast<char*>(key_lock + 4)));
+  EXPECT_EQ(last_fault(), std::string("FAULT ArmProbe: write to the phone's flash at ") + where);
+}
+
+TEST_P(Crossing, AnAbsentServiceFaultsAsOneThePhoneLacks) {
+  expect_clean_ = false;
+  ASSERT_TRUE(phone().make_absent("snprintf"));
+  char text[64] = {};
+  int len = 0;
+  EXPECT_FALSE(call(len, fn<int(char*, int)>("probe_format"), text, int(sizeof text)));
+  EXPECT_EQ(last_fault(), "FAULT ArmProbe: service 0x11B is not provided by the simulated phone");
 }
 
 INSTANTIATE_TEST_SUITE_P(Builds, Crossing, ::testing::Values(sim::Build::host, sim::Build::arm),

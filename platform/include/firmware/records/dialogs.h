@@ -18,7 +18,7 @@ struct HEADER_DESC {
   RECT rc;
   const int* icon;  // pictures beside the title, or null
   int32_t lgp_id;   // the title
-  int32_t lgp_null; // LGP_NULL
+  int32_t lgp_null; // LGP_NULL (0x7FFF in some programs): not read
 };
 FW_LAYOUT(HEADER_DESC, 20);
 FW_OFFSET(HEADER_DESC, icon, 8);

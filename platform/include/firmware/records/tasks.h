@@ -19,6 +19,18 @@ FW_OFFSET(GBS_MSG, submess, 4);
 FW_OFFSET(GBS_MSG, data0, 8);
 FW_OFFSET(GBS_MSG, data1, 12);
 
+// The command record of message 1010 (MSG_IPC), static in the sender; the message's first data
+// word points to it and its parameter is the command. Every CSM sees the message; the one whose
+// name is name_to acts.
+struct IPC_REQ {
+  const char* name_to;
+  const char* name_from;
+  void* data;
+};
+FW_LAYOUT(IPC_REQ, 12);
+FW_OFFSET(IPC_REQ, name_from, 4);
+FW_OFFSET(IPC_REQ, data, 8);
+
 // What a GUI key method receives.
 struct GUI_MSG {
   int16_t unk0;

@@ -1,0 +1,4 @@
+#include "settings.h"
+
+DEFINE_CONFIG(voltico_config, VOLTICO_CONFIG);
+USE_CONFIG_FILE(voltico_config, "Voltico");
