@@ -196,6 +196,7 @@ void info(void) {
   int page = j % 9;
   if (page < 0) return;
   WSHDR* ws = AllocWS(512);
+  if (!ws) return;
   subpages[page](ws);
   FreeWS(ws);
 }

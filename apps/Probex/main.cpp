@@ -45,15 +45,10 @@ static void Repeat(void) {
   Box(0, 174, mmode % 132, 174, PAL_GREEN, PAL_BLACK);
 }
 
-static void OnRedraw(GUI*) {
-  Box(0, 0, 131, 175, PAL_GREEN, PAL_BLACK);
-  Box(0, 0, 131, 18, PAL_GREEN, PAL_BLACK);
-  Box(0, 0, 40, 18, PAL_GREEN, PAL_BLACK);
-  int page = flag;
-  if (page >= 0 && page < PAGES) pages[page].draw();
-  // Mscrpos is the whole screen: no index, no title, no repeat.
-  if (page == PAGE_MSCRPOS) return;
+// The index (not on Info) and the page's title.
+static void Heading(int page) {
   WSHDR* ws = AllocWS(256);
+  if (!ws) return;
   if (page != PAGE_INFO) {
     wsprintf(ws, "%d", j);
     Text(ws, 2, 4, 128, 172, 8, 0, PAL_GREEN, PAL_CLEAR);
@@ -63,6 +58,17 @@ static void OnRedraw(GUI*) {
     Text(ws, 43, 4, 128, 172, 8, 0, PAL_GREEN, PAL_CLEAR);
   }
   FreeWS(ws);
+}
+
+static void OnRedraw(GUI*) {
+  Box(0, 0, 131, 175, PAL_GREEN, PAL_BLACK);
+  Box(0, 0, 131, 18, PAL_GREEN, PAL_BLACK);
+  Box(0, 0, 40, 18, PAL_GREEN, PAL_BLACK);
+  int page = flag;
+  if (page >= 0 && page < PAGES) pages[page].draw();
+  // Mscrpos is the whole screen: no index, no title, no repeat.
+  if (page == PAGE_MSCRPOS) return;
+  Heading(page);
   if (mmode) Repeat();
 }
 

@@ -15,6 +15,7 @@
 void col(void) {
   typeflag = KIND_COLOUR;
   WSHDR* ws = AllocWS(256);
+  if (!ws) return;
   int last = ScreenH() != 130 ? 9 : 5;
   for (int k = -3; k <= last; k++) {
     int top = 50 + 10 * k;
@@ -64,6 +65,7 @@ static void SoftKeys(WSHDR* ws, const char* left, const char* right, int x1, int
 void pict(void) {
   typeflag = KIND_PICTURES;
   WSHDR* ws = AllocWS(256);
+  if (!ws) return;
   int number = j >= 0 && j < FIRST_ADDRESS;
   const char* entry = number ? static_cast<const char*>(GetPITaddr(j)) : nullptr;
   int w = number ? GetImgWidth(j) : 0, h = number ? GetImgHeight(j) : 0;
@@ -84,6 +86,7 @@ void pict(void) {
 void sou(void) {
   typeflag = KIND_SOUNDS;
   WSHDR* ws = AllocWS(256);
+  if (!ws) return;
   SoftKeys(ws, "Play", "Stop", 5, 158, 128, 172);
   FreeWS(ws);
 }
@@ -93,6 +96,7 @@ void sou(void) {
 void lgp(void) {
   typeflag = KIND_LANGPACK;
   WSHDR* ws = AllocWS(256);
+  if (!ws) return;
   if (j >= 0 && j < FIRST_ADDRESS) {
     wsprintf(ws, "%t", j);
     Text(ws, 5, 35, 132, 176, 8, TEXT_OUTLINE, PAL_BLACK, PAL_GREEN);
@@ -105,6 +109,7 @@ void lgp(void) {
 void font(void) {
   typeflag = KIND_FONTS;
   WSHDR* ws = AllocWS(256);
+  if (!ws) return;
   wsprintf(ws, T_FONT_SAMPLE, T_SMALL_ABC, T_LARGE_ABC);
   Text(ws, 2, 22, 128, 172, j, 0, PAL_GREEN, PAL_CLEAR);
   wsprintf(ws, "%t:%i", T_FONT_HEIGHT, GetFontYSIZE(j));
@@ -128,6 +133,7 @@ static const AttrLine attr_lines[] = {
 void attr(void) {
   typeflag = KIND_ATTRIBUTES;
   WSHDR* ws = AllocWS(256);
+  if (!ws) return;
   wsprintf(ws, "Test");
   Text(ws, 1, 20, 131, 175, 8, j, PAL_BLACK, PAL_GREEN);
   if (j >= 1 && j <= 510) {
@@ -145,6 +151,7 @@ void attr(void) {
 void ascii(void) {
   typeflag = KIND_ASCII;
   WSHDR* ws = AllocWS(256);
+  if (!ws) return;
   wsprintf(ws, "%s", ascjumpflag == 1 ? "-0xe0000" : "+0xe0000");
   Text(ws, 5, 155, 122, 172, 7, TEXT_OUTLINE, PAL_GREEN, PAL_CLEAR);
   wsprintf(ws, "%c", j);
@@ -181,10 +188,19 @@ void mscr(void) {
   }
   Box(x - 1, y - 1, x + 1, y + 1, PAL_WHITE, PAL_BLACK);
   WSHDR* ws = AllocWS(256);
+  if (!ws) return;
   wsprintf(ws, "%d,%d (%X,%X) st:%d", x, y, x, y, j);
   int top = y < h - 14 ? h - 12 : 2;
   Text(ws, 1, top, 132, top + 10, 8, TEXT_OUTLINE, PAL_BLACK, PAL_GREEN);
   FreeWS(ws);
+}
+
+// The two lines of a key code: two digits at least, the hexadecimal of 10-15 too.
+static void KeyCodeLines(WSHDR* dec, WSHDR* hex, int code) {
+  wsprintf(dec, code < 10 ? "%t 0%d" : "%t %d", "DEC", code);
+  wsprintf(hex, code < 16 ? "%t 0%X" : "%t %X", "HEX", code);
+  Text(dec, 20, 25, 119, 45, 1, TEXT_OUTLINE, PAL_BLACK, PAL_GREEN);
+  Text(hex, 20, 45, 119, 65, 1, TEXT_OUTLINE, PAL_BLACK, PAL_GREEN);
 }
 
 // A key code in decimal and hexadecimal; drawn straight over the screen when a key comes.
@@ -192,25 +208,15 @@ void Keytest(int code) {
   typeflag = KIND_KBDTEST;
   WSHDR* dec = AllocWS(256);
   WSHDR* hex = AllocWS(256);
-  if (code < 10) {
-    wsprintf(dec, "%t 0%d", "DEC", code);
-    wsprintf(hex, "%t 0%X", "HEX", code);
-  } else if (code < 16) {
-    wsprintf(dec, "%t %d", "DEC", code);
-    wsprintf(hex, "%t 0%X", "HEX", code);
-  } else {
-    wsprintf(dec, "%t %d", "DEC", code);
-    wsprintf(hex, "%t %X", "HEX", code);
-  }
-  Text(dec, 20, 25, 119, 45, 1, TEXT_OUTLINE, PAL_BLACK, PAL_GREEN);
-  Text(hex, 20, 45, 119, 65, 1, TEXT_OUTLINE, PAL_BLACK, PAL_GREEN);
-  FreeWS(hex);
-  FreeWS(dec);
+  if (dec && hex) KeyCodeLines(dec, hex, code);
+  if (hex) FreeWS(hex);
+  if (dec) FreeWS(dec);
 }
 
 void eep(void) {
   typeflag = KIND_EEPROM;
   WSHDR* ws = AllocWS(256);
+  if (!ws) return;
   void* block = GetEELiteBlockAddress(static_cast<short>(j));
   if (block)
     wsprintf(ws, "%t block:%p", j >= 5000 ? "EELITE" : "EEFULL", block);
@@ -237,6 +243,7 @@ static int ReadServiceWord(uint32_t* word) {
 void blib(void) {
   if (j < 1 || j > SERVICE_TABLE_WORDS) return;
   WSHDR* ws = AllocWS(256);
+  if (!ws) return;
   uint32_t fw = reinterpret_cast<const uint32_t*>(SERVICE_TABLE)[j - 1];
   uint32_t file;
   if (ReadServiceWord(&file))

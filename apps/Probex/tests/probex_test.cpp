@@ -149,7 +149,7 @@ TEST_F(ProbexTest, KeysTurnThePagesAndStepTheIndex) {
     EXPECT_TRUE(shows(std::to_string(c.j_after)));
     EXPECT_EQ(phone().tasks().redraws() > redraws, c.j_after != c.j || std::strcmp(c.title, kTitles[c.from]) != 0);
     controls().key(RED_BUTTON);
-    if (c.from != KbdTest) EXPECT_FALSE(running());
+    EXPECT_FALSE(running());
   }
 }
 

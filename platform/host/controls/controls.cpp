@@ -108,7 +108,7 @@ bool Controls::shot(const std::string& path, int scale) const { return phone_.sc
 std::vector<uint8_t> Controls::shot_png(int scale) const { return phone_.screen().png(scale); }
 int Controls::screen_width() const { return phone_.screen().width(); }
 int Controls::screen_height() const { return phone_.screen().height(); }
-const std::vector<uint16_t>& Controls::screen_pixels() const { return phone_.screen().pixels(); }
+std::vector<uint16_t> Controls::screen_pixels() const { return phone_.screen().pixels(); }
 
 std::optional<FolderListing> Controls::folder(std::string_view path, std::string& error) {
   return list_folder(phone_.files(), path, error);

@@ -74,7 +74,7 @@ class Controls {
   // The screen's pixels, RGB565, row by row.
   int screen_width() const;
   int screen_height() const;
-  const std::vector<uint16_t>& screen_pixels() const;
+  std::vector<uint16_t> screen_pixels() const;
 
   // --- the drives, to and from the computer (drive_transfer.h; paths and names in UTF-8) ----
   std::optional<FolderListing> folder(std::string_view path, std::string& error);

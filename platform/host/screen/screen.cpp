@@ -62,7 +62,7 @@ void Screen::fill(int x1, int y1, int x2, int y2, Rgba c) {
   // Opaque: whole rows at once (the idle screen repaints itself on every message).
   uint16_t value = rgb565(c.r, c.g, c.b);
   for (int y = y1; y <= y2; ++y) {
-    auto row = pixels_.begin() + std::ptrdiff_t(size_t(y) * width_);
+    uint16_t* row = pixels_ + size_t(y) * width_;
     std::fill(row + x1, row + x2 + 1, value);
   }
   pixels_written_ += uint64_t(x2 - x1 + 1) * uint64_t(y2 - y1 + 1);

@@ -73,7 +73,9 @@ TEST_F(PhoneIdentity, TheServiceTableNamesWhatThePhoneProvides) {
     EXPECT_EQ(table[n], sim::flash::kServiceCode + n * sim::flash::kServiceCodeSize) << n;
   }
   for (unsigned n = 0; n < sim::flash::kServiceTableWords; ++n)
-    if (!sim::Phone::provides(n) && !sim::Phone::provides(0x8000 + n)) EXPECT_EQ(table[n], 0u) << n;
+    if (!sim::Phone::provides(n) && !sim::Phone::provides(0x8000 + n)) {
+      EXPECT_EQ(table[n], 0u) << n;
+    }
 }
 
 TEST_F(PhoneIdentity, TheFrameBufferIsAtItsFixedAddress) {
@@ -105,7 +107,9 @@ TEST_F(PhoneIdentity, PictogramsDrawAsTheirPicturesInTheLine) {
     int top = (12 - pic.height) / 2;
     for (int y = 0; y < pic.height; ++y)
       for (int x = 0; x < pic.width; ++x)
-        if (pic.at(x, y) != IMG_RGB565_CLEAR) ASSERT_EQ(screen().pixel(6 + x, top + y), pic.at(x, y)) << int(c);
+        if (pic.at(x, y) != IMG_RGB565_CLEAR) {
+          ASSERT_EQ(screen().pixel(6 + x, top + y), pic.at(x, y)) << int(c);
+        }
     EXPECT_LT(ink().x2, 6 + w + 1 + 6);
     EXPECT_GT(ink().x2, 6 + w) << "the b follows";
   }
