@@ -195,6 +195,11 @@ bool Phone::interface_work_waits() const {
 }
 
 bool Phone::step() {
+  // Queue commands run as soon as the handler that queued them has returned.
+  if (tasks_->has_commands()) {
+    guarded([&] { tasks_->run_next_command(); });
+    return true;
+  }
   bool closed = false;
   guarded([&] { closed = tasks_->close_marked(); });
   if (closed) return true;
