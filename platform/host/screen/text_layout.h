@@ -26,8 +26,7 @@ struct TextItem {
 // (the task list puts it before a daemon's name): nothing drawn, no room taken; U+E100..U+E104
 // are pictograms as wide as a digit; the characters of pictogram_picture()
 // (images/builtin_pictures.h) are their pictures, one pixel wider than the picture, centred on
-// the line; other private-use characters and control characters except '
-' take no room and
+// the line; other private-use characters and control characters except '\n' take no room and
 // draw nothing.
 // With `password` every character and pictogram becomes '*'.
 std::vector<TextItem> parse_text(std::u16string_view text, const FontFace& face, bool password);
