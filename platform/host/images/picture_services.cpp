@@ -45,6 +45,12 @@ int svc_GetImgWidth(int picture) {
   return pic ? pic->width : 0;
 }
 
+// The picture a pictogram character draws as; 0x10000 for a character that is none.
+int svc_GetPicNByUnicodeSymbol(int wchar) {
+  int number = wchar >= 0 && wchar <= 0xFFFF ? sim::pictogram_picture(char16_t(wchar)) : -1;
+  return number < 0 ? 0x10000 : number;
+}
+
 int svc_GetImgHeight(int picture) {
   if (unsigned(picture) >= kFirstPath) {
     const sim::RgbaPicture* pic = picture_at_path(picture);
@@ -52,12 +58,6 @@ int svc_GetImgHeight(int picture) {
   }
   const sim::Picture* pic = sim::builtin_picture(picture);
   return pic ? pic->height : 0;
-}
-
-// Unknown symbols have no picture: 0, the picture of no picture.
-int svc_GetPicNByUnicodeSymbol(int wchar) {
-  int index = wchar - sim::FIRST_PICTOGRAM;
-  return index >= 0 && index < sim::PICTOGRAMS ? sim::PICTURE_FIRST_PICTOGRAM + index : 0;
 }
 
 }  // extern "C"

@@ -1,5 +1,6 @@
 #include "text_layout.h"
 
+#include "images/builtin_pictures.h"
 #include "text/codepage.h"
 
 namespace sim {
@@ -7,7 +8,6 @@ namespace sim {
 namespace {
 
 const char16_t kPenEscape = 0xE006;
-const char16_t kFirstPictogram = 0xE100, kLastPictogram = 0xE104;
 const char16_t kFirstPrivate = 0xE000, kLastPrivate = 0xF8FF;
 
 bool is_space(const TextItem& item) { return item.kind == TextItem::kGlyph && item.code == u' '; }
@@ -28,12 +28,14 @@ std::vector<TextItem> parse_text(std::u16string_view text, const FontFace& face,
       ++i;  // the code's unit: no character either
     } else if (c == u'\n') {
       items.push_back({TextItem::kBreak, 0, 0, {}});
-    } else if (c < 0x20 || (c >= kFirstPrivate && c <= kLastPrivate && (c < kFirstPictogram || c > kLastPictogram))) {
+    } else if (int picture = pictogram_picture(c); picture >= 0 && !password) {
+      items.push_back({TextItem::kPicture, char16_t(picture), builtin_picture(picture)->width + 1, {}});
+    } else if (picture >= 0) {
+      items.push_back({TextItem::kGlyph, u'*', star, {}});
+    } else if (c < 0x20 || (c >= kFirstPrivate && c <= kLastPrivate)) {
       continue;
     } else if (password) {
       items.push_back({TextItem::kGlyph, u'*', star, {}});
-    } else if (c >= kFirstPictogram) {
-      items.push_back({TextItem::kPictogram, c, find_glyph(face, u'0').advance, {}});
     } else {
       items.push_back({TextItem::kGlyph, c, find_glyph(face, c).advance, {}});
     }

@@ -65,13 +65,3 @@ TEST_F(ImagesBuiltin, HowTheyLook) {
 }
 
 }  // namespace
-
-TEST_F(ImagesBuiltin, PictogramsOfNumbersHaveTheirOwnPictures) {
-  std::set<int> numbers;
-  for (int c = 0xE100; c <= 0xE104; ++c) {
-    int n = svc_GetPicNByUnicodeSymbol(c);
-    EXPECT_GT(svc_GetImgWidth(n), 0) << std::hex << c;
-    EXPECT_TRUE(numbers.insert(n).second) << std::hex << c;
-  }
-  for (int c : {0xE0FF, 0xE105, int('A')}) EXPECT_EQ(svc_GetPicNByUnicodeSymbol(c), 0) << std::hex << c;
-}

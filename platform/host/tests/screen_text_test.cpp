@@ -186,12 +186,13 @@ TEST_F(ScreenText, ColourEscapeSwitchesThePen) {
   EXPECT_EQ(screen().visible_texts(), std::vector<std::string>{"HH"});
 }
 
-TEST_F(ScreenText, WidthsLeaveOutEscapesAndGivePictogramsADigitsRoom) {
+TEST_F(ScreenText, WidthsLeaveOutEscapesAndGivePictogramsTheirPicturesRoom) {
   int digit = svc_GetSymbolWidth('0', 7);
-  EXPECT_EQ(svc_GetSymbolWidth(0xE100, 7), digit);
+  int pictogram = svc_GetImgWidth(svc_GetPicNByUnicodeSymbol(0xE101)) + 1;
+  EXPECT_EQ(svc_GetSymbolWidth(0xE101, 7), pictogram);
   EXPECT_EQ(svc_GetSymbolWidth(0xE006, 7), 0);
   EXPECT_EQ(svc_GetSymbolWidth(0xE200, 7), 0);
-  EXPECT_EQ(svc_Get_WS_width(wide(u"ab\uE006\xFF00\x0064\uE101\uE555"), 7), 3 * digit);
+  EXPECT_EQ(svc_Get_WS_width(wide(u"ab\uE006\xFF00\x0064\uE101\uE555"), 7), 2 * digit + pictogram);
   EXPECT_EQ(svc_Get_WS_width(wide(u"abc\nd"), 0), 3 * svc_GetSymbolWidth('a', 0));
   // A formatting code and its unit, even a printable one, take no room and draw nothing.
   EXPECT_EQ(svc_Get_WS_width(wide(u"\uE008Wab"), 7), svc_Get_WS_width(wide(u"ab"), 7));

@@ -51,6 +51,18 @@ TEST_F(PhoneStateTest, EachSettableNameChangesWhatTheServicesReport) {
       {"imsi", {"none"}, [] { return int(svc_RAM_IMSI()[0]) + svc_RAM_IMSI()[8]; }, 2 * 0xFF},
       {"network", {"off"}, [] { return svc_MakeVoiceCall("5551234", 0x10, 0x2FFF) * 10 + svc_IsCalling(); }, 0},
       {"network", {"on"}, [] { return svc_MakeVoiceCall("5551234", 0x10, 0x2FFF) * 10 + svc_IsCalling(); }, 11},
+      {"cell", {"0", "512", "70", "11", "22", "301", "302", "9"},
+       [] {
+         auto* c = static_cast<const NET_CELL*>(svc_RamNet());
+         return c->ch + c->power + c->c1 + c->c2 + c->cell1 + c->cell2 + c->unk10;
+       },
+       512 + 70 + 11 + 22 + 301 + 302 + 9},
+      {"cell", {"6", "88", "90"},
+       [] {
+         auto* c = static_cast<const NET_CELL*>(svc_RamNet()) + 6;
+         return c->ch * 1000 + c->power + c->c1 + c->c2 + c->cell1 + c->cell2 + c->unk10;
+       },
+       88090},
       {"clock", {"2010-03-04", "05:06:07"},
        [] {
          TDate date{};

@@ -18,4 +18,5 @@
 #include "records/newsgold.h"
 #include "records/sound.h"
 #include "records/radio.h"
+#include "records/network.h"
 #include "records/menus.h"
