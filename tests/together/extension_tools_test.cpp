@@ -89,11 +89,17 @@ TEST_F(ExtensionTools, RegistaAndSuffixaShareTheList) {
   size_t log = four.find("[log]");
   EXPECT_EQ(read_file(kList), four.substr(0, doc + 2) + four.substr(log));
 
-  controls().key(26);  // edit rar, now highlighted
+  // The cursor stayed on the second item, now log: edited, it moves to the end.
+  std::string three = read_file(kList);
+  controls().key(26);
   controls().key(DOWN_BUTTON);
   type("x");
   controls().key(RIGHT_SOFT);
-  EXPECT_EQ(sections(), (std::vector<Section>{{"log", "0:\\Zbin\\.elf"}, {"ini", editor}, {"rar", "0:\\ZBin\\Unrollo.elfx"}}));
+  EXPECT_EQ(sections(), (std::vector<Section>{{"rar", "0:\\ZBin\\Unrollo.elf"}, {"ini", editor}, {"log", "0:\\Zbin\\.elfx"}}));
+  size_t log_at = three.find("[log]");
+  size_t ini_at = three.find("\r\n[ini]");
+  EXPECT_EQ(read_file(kList).substr(0, three.size() - (ini_at + 2 - log_at)),
+            three.substr(0, log_at) + three.substr(ini_at + 2));
 }
 
 // On a phone without a plk association, once Regista has registered plk for Lockara (its
