@@ -58,6 +58,7 @@ static int32_t text_id(const char* text) { return int32_t(reinterpret_cast<intpt
 static void bm_menu_iconhndl(void* gui, int item) {
   void* it = AllocMenuItem(gui);
   WSHDR* ws = AllocMenuWS(gui, FIELD_SIZE);
+  if (!it || !ws) return;
   const char* ext = item < sections_count ? sections[item].field[F_EXT] : "";
   wsprintf(ws, "%t", ext[0] ? ext : "Error");
   SetMenuItemText(gui, it, ws, item);
