@@ -1,7 +1,8 @@
 // Every program of the suite, started with too little memory: with the heap's room for it rising
 // from nothing in steps up to what it needs, each start either comes up or ends at once, never
-// faulting, never leaving anything behind and always releasing its image. The list of programs
-// is the build's, so a program added later is covered.
+// faulting, never leaving anything behind and always releasing its image; with enough memory it
+// starts and closes cleanly at switch-off. The list of programs is the build's, so a program
+// added later is covered.
 #include <filesystem>
 #include <fstream>
 
@@ -101,6 +102,10 @@ TEST_P(HeapSweep, StartsOrEndsCleanlyWithAnyMemory) {
     }
   ASSERT_EQ(phone().faults(), std::vector<std::string>{});
   ASSERT_EQ(phone().leaks(), std::vector<std::string>{});
+  // With room to spare it also closes cleanly when the phone is switched off.
+  controls().switch_off();
+  ASSERT_EQ(phone().faults(), std::vector<std::string>{});
+  ASSERT_EQ(phone().leaks(), std::vector<std::string>{});
   const size_t steps = 48;
   size_t step = std::max<size_t>(8, need / steps);
   for (size_t room = 0; room <= need; room += step) {
@@ -138,7 +143,7 @@ TEST_F(NoMemory, AScreenApplicationSaysSoAndUnloads) {
     phone().heap().clear_failures();
     EXPECT_EQ(phone().log().with("MSG"), std::vector<std::string>{"MSG 1 Not enough memory!"});
     EXPECT_EQ(phone().log().with("END"), std::vector<std::string>{"END Tickle"});
-    EXPECT_EQ(phone().tasks().csms().size(), 2u) << "only the phone's own CSMs";
+    EXPECT_EQ(phone().tasks().csms().size(), sim::kPhoneCsms) << "only the phone's own CSMs";
   }
 }
 

@@ -107,8 +107,9 @@ class Files : public ImageResources {
   // Failures of one named file: failing or short reads, a failing close, a refused delete or
   // rename (file_faults.h).
   FileFaults& faults() { return faults_; }
-  // `log` gets "FILE created PATH", "FILE written PATH" (when a handle that wrote is closed) and
-  // "FILE removed PATH" for what programs do to files (paths in UTF-8); none by default.
+  // `log` gets "FILE created PATH", "FILE written PATH" (when a handle that wrote or emptied the
+  // file is closed) and "FILE removed PATH" for what programs do to files (paths in UTF-8; a move
+  // is the old path removed and the new one created); none by default.
   void set_change_log(std::function<void(const std::string&)> log) { change_log_ = std::move(log); }
   // Host path of an existing file or folder, resolved as the services do.
   std::optional<std::string> host_path(std::string_view phone_path) const;

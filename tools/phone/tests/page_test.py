@@ -2,8 +2,8 @@
 
     /usr/bin/python3 page_test.py --runner RUN_HOST PHONE --drives DATA_DRIVES --artefacts DIR
 
-Boots the runner with --serve on a free loopback port on a copy of the built-in drives, opens
-the page and works it with the mouse and the keyboard. Leaves a screenshot of the whole page in
+Boots the runner with --serve on a free loopback port on a copy of the built-in drives, after a
+short script that prepares the phone, opens the page and works it with the mouse and the keyboard. Leaves a screenshot of the whole page in
 the artefacts folder (to look at, not compared with anything).
 """
 
@@ -21,6 +21,7 @@ from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 ARGS = None
@@ -30,8 +31,8 @@ WAIT = 30  # seconds for anything the page or the phone should do; much less is 
 class Runner:
     """The runner serving the phone; its standard output is gathered by a reader thread."""
 
-    def __init__(self, drives):
-        command = ARGS.runner + ["--drives", drives, "--serve", "0", "--log", "keys"]
+    def __init__(self, drives, script):
+        command = ARGS.runner + ["--drives", drives, "--script", script, "--serve", "0", "--log", "keys"]
         self.process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         self.lines = []
         self.address = None
@@ -82,7 +83,11 @@ class Page(unittest.TestCase):
         shutil.copytree(ARGS.drives, cls.drives)
         cls.downloads = os.path.join(cls.work, "downloads")
         os.mkdir(cls.downloads)
-        cls.runner = Runner(cls.drives)
+        # The page opens on a phone the script has prepared.
+        script = os.path.join(cls.work, "prepare.txt")
+        with open(script, "w") as f:
+            f.write("start Tallyra\nkey 50\n")
+        cls.runner = Runner(cls.drives, script)
         try:
             cls.browser = chromium()
         except Exception:
@@ -140,12 +145,21 @@ class Page(unittest.TestCase):
         field.clear()
         if file:
             field.send_keys(file)
+        started = self.log().count(f"START {program}")
         self.browser.find_element(By.CSS_SELECTOR, "#launcher button").click()
-        self.wait_for_log(f"START {program}")
+        self.wait_for_log(f"START {program}", started + 1)
 
     def open_folder(self, path):
         self.browser.execute_script("showFolder(arguments[0])", path)
         self.wait.until(lambda b: b.find_element(By.ID, "folder-path").text.lower() == path.lower())
+
+    def upload(self, path, folder):
+        """Sends a file of the computer into a folder of the phone, as a person does."""
+        self.open_folder(folder)
+        self.browser.find_element(By.ID, "upload-file").send_keys(path)
+        self.browser.find_element(By.ID, "upload").click()
+        sent = folder + os.path.basename(path)
+        self.wait.until(lambda b: b.find_element(By.ID, "drive-status").text == f"sent: {sent}")
 
     def downloaded(self, name):
         path = os.path.join(self.downloads, name)
@@ -156,14 +170,16 @@ class Page(unittest.TestCase):
 
     # --- the steps --------------------------------------------------------------------------------
 
+    def test_0_the_page_opens_on_the_phone_the_script_prepared(self):
+        self.assertEqual([line for line in self.log() if line.startswith("START")], ["START Tallyra"])
+        self.assertIn("KEY release 50", self.log())
+        self.assertIn("2", self.texts())
+
     def test_1_upload_then_see_it_in_lookwise_moved_by_clicks(self):
         upload = os.path.join(self.work, "aloha.txt")
         with open(upload, "w") as f:
             f.write("sent from the computer\n")
-        self.open_folder("4:\\")
-        self.browser.find_element(By.ID, "upload-file").send_keys(upload)
-        self.browser.find_element(By.ID, "upload").click()
-        self.wait.until(lambda b: b.find_element(By.ID, "drive-status").text == "sent: 4:\\aloha.txt")
+        self.upload(upload, "4:\\")
         with open(os.path.join(self.drives, "4", "aloha.txt")) as f:
             self.assertEqual(f.read(), "sent from the computer\n")
 
@@ -210,20 +226,21 @@ class Page(unittest.TestCase):
         self.assertIn("KEY press 55", self.log())
         self.assertIn("7", self.texts())
 
-    def test_4_download_what_unrollo_extracted(self):
-        self.open_folder("4:\\Archives")
-        self.browser.find_element(By.XPATH, "//tr[@data-path='4:\\Archives\\notes.rar']/td[1]").click()
-        self.assertEqual(self.browser.find_element(By.ID, "start-file").get_attribute("value"), "4:\\Archives\\notes.rar")
+    def test_4_upload_an_archive_and_download_what_unrollo_extracted(self):
+        archive = os.path.join(self.work, "sent.rar")
+        shutil.copy(os.path.join(ARGS.drives, "4", "Archives", "notes.rar"), archive)
+        self.upload(archive, "4:\\")
+        self.browser.find_element(By.XPATH, "//tr[@data-path='4:\\sent.rar']/td[1]").click()
+        self.assertEqual(self.browser.find_element(By.ID, "start-file").get_attribute("value"), "4:\\sent.rar")
         Select(self.browser.find_element(By.ID, "program")).select_by_visible_text("Unrollo")
         self.browser.find_element(By.CSS_SELECTOR, "#launcher button").click()
         self.wait_for_log("END Unrollo")
-        self.open_folder("4:\\Archives\\notes")
-        self.browser.find_element(By.XPATH, "//tr[@data-path='4:\\Archives\\notes\\Start menu.txt']//a").click()
+        self.open_folder("4:\\sent")
+        self.browser.find_element(By.XPATH, "//tr[@data-path='4:\\sent\\Start menu.txt']//a").click()
         got = self.downloaded("Start menu.txt")
         oracle = os.path.join(self.work, "oracle")
         os.mkdir(oracle)
-        subprocess.run(["bsdtar", "-xf", os.path.join(ARGS.drives, "4", "Archives", "notes.rar"), "-C", oracle],
-                       check=True)
+        subprocess.run(["bsdtar", "-xf", archive, "-C", oracle], check=True)
         with open(os.path.join(oracle, "Start menu.txt"), "rb") as f:
             self.assertEqual(got, f.read())
 
@@ -235,6 +252,48 @@ class Page(unittest.TestCase):
         self.assertEqual(int.from_bytes(png[20:24], "big"), 176)
         self.assertIn("error: unknown command frobnicate", self.run_command("frobnicate"))
         self.assertNotIn("FAULT", " ".join(self.log()))
+
+    def test_6_a_fault_is_shown_plainly_and_the_phone_goes_on(self):
+        self.run_command("start Probe flash")
+        banner = self.browser.find_element(By.ID, "fault")
+        self.wait.until(lambda b: banner.is_displayed(), "no fault shown")
+        self.assertTrue(banner.find_element(By.ID, "fault-text").text.startswith("FAULT Probe"))
+        self.browser.find_element(By.ID, "fault-close").click()
+        self.assertFalse(banner.is_displayed())
+        self.start("Lookwise")
+        self.assertEqual(self.texts(), ["0:", "4:"])
+
+    def test_7_every_key_of_the_keyboard_legend(self):
+        keys = [(Keys.ARROW_UP, 59), (Keys.ARROW_DOWN, 60), (Keys.ARROW_LEFT, 61), (Keys.ARROW_RIGHT, 62),
+                (Keys.ENTER, 26), (Keys.F1, 1), (Keys.F2, 4), (Keys.F3, 11), (Keys.ESCAPE, 12), ("*", 42),
+                ("#", 35), ("0", 48), (Keys.PAGE_UP, 13), (Keys.PAGE_DOWN, 14), (Keys.HOME, 20), (Keys.END, 21),
+                (Keys.F6, 17), (Keys.F7, 39)]
+        body = self.browser.find_element(By.TAG_NAME, "body")
+        for key, code in keys:
+            with self.subTest(code=code):
+                released = self.log().count(f"KEY release {code}")
+                body.send_keys(key)
+                self.wait_for_log(f"KEY release {code}", released + 1)
+        body.send_keys(Keys.F4)
+        self.wait_for_log("KEY release 99 (439 2)", 2)
+
+    def test_8_phone_state_controls(self):
+        self.browser.find_element(By.XPATH, "//summary[text()='Phone state']").click()
+        status = self.browser.find_element(By.ID, "state-status")
+        self.browser.find_element(By.CSS_SELECTOR, 'button[data-set="lock on"]').click()
+        self.wait.until(lambda b: status.text == "set lock on")
+        self.assertNotIn("error", status.get_attribute("class"))
+        field = self.browser.find_element(By.CSS_SELECTOR, 'input[aria-label="battery"]')
+        for value, ok in (("lots", False), ("3900", True)):
+            with self.subTest(value=value):
+                before = status.text
+                field.clear()
+                field.send_keys(value + "\n")
+                self.wait.until(lambda b: status.text != before)
+                self.assertEqual(status.text == f"set battery {value}", ok, status.text)
+                self.assertEqual("error" in status.get_attribute("class"), not ok, status.text)
+        self.browser.find_element(By.CSS_SELECTOR, 'button[data-set="lock off"]').click()
+        self.wait.until(lambda b: status.text == "set lock off")
 
 
 def main():

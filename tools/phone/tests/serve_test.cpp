@@ -81,6 +81,9 @@ class Served : public phonetest::PhoneTest {
   void SetUp() override {
     put_file("4:\\Archives\\notes\\Read me.txt", "hello");
     boot();
+    serve_the_phone();
+  }
+  void serve_the_phone() {
     phone().input().set_key_log([this](const std::string& line) { phone().log().line(line); });
     live_ = std::make_unique<serve::LivePhone>(controls(), [this] { return now_ms_; });
     api_ = std::make_unique<serve::Api>(*live_, listen_, std::vector<std::string>{"Lookwise", "Tallyra"});
@@ -220,6 +223,19 @@ TEST_F(Served, ThePageAndTheScreenAreServedOthersNot) {
   EXPECT_EQ(phone.body.find("shot FILE"), std::string::npos) << "the page cannot write files on the computer";
 }
 
+TEST_F(Served, TheLargeScreenIsShownAtTwice) {
+  api_.reset();
+  live_.reset();
+  boot(sim::Family::newsgold);
+  serve_the_phone();
+  Reply phone = api_->handle(request("GET", "/api/phone"));
+  EXPECT_NE(phone.body.find(R"("width":240,"height":320,"scale":2)"), std::string::npos) << phone.body;
+  Reply png = api_->handle(request("GET", "/api/screen.png"));
+  ASSERT_GT(png.body.size(), 24u);
+  EXPECT_EQ(uint8_t(png.body[18]) << 8 | uint8_t(png.body[19]), 240) << "width 240 at 1x";
+  EXPECT_EQ(uint8_t(png.body[22]) << 8 | uint8_t(png.body[23]), 320) << "height 320 at 1x";
+}
+
 TEST_F(Served, TimeFollowsTheClockAndHeldKeysRepeat) {
   uint64_t start = phone().timers().now();
   now_ms_ += 1000;
@@ -264,6 +280,25 @@ TEST_F(Served, ReadersGetTheScreenWhenItChangesAndEveryLogLine) {
   EXPECT_GT(after.frame.version, seen);
   EXPECT_EQ(after.log_from, lines);
   EXPECT_EQ(after.log, std::vector<std::string>{"START Lookwise"});
+}
+
+// A program that faults is reported in the log the page streams; the phone and the page go on.
+TEST_F(Served, AFaultIsReportedAndThePhoneGoesOn) {
+  expect_clean_ = false;
+  serve::Update first = live_->wait_update(0, 0, std::chrono::milliseconds(0));
+  size_t lines = first.log_from + first.log.size();
+  command("start Probe flash");
+  serve::Update after = live_->wait_update(first.frame.version, lines, std::chrono::milliseconds(0));
+  auto fault = std::find_if(after.log.begin(), after.log.end(),
+                            [](const std::string& line) { return line.rfind("FAULT Probe", 0) == 0; });
+  ASSERT_NE(fault, after.log.end()) << "no FAULT line among the new ones";
+  EXPECT_NE(serve::events_text(after).find("event: log\ndata: " + *fault + "\n"), std::string::npos);
+
+  EXPECT_EQ(command("start Lookwise").status, 200);
+  EXPECT_EQ(command("texts").body, R"({"output":"0:\n4:\n"})");
+  now_ms_ += 1000;
+  live_->step();
+  EXPECT_EQ(phone().log().with("START"), (std::vector<std::string>{"START Probe", "START Lookwise"}));
 }
 
 TEST(Events, ScreenAndLogLinesAsServerSentEvents) {
