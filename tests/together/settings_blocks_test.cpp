@@ -130,6 +130,10 @@ const Block kBlocks[] = {
      "Default small icon name: text 0..63 = \"_SMALL\"\n"
      "Default big icon name: text 0..63 = \"_BIG\"\n",
      "0:\\a.txt"},
+    {"Brushly", "Brushly",
+     "Default bitmap quality: choice of 3 = 24бит+альфа [8бит, 16бит, 24бит+альфа]\n"
+     "Default zoom mod: choice of 2 = 1x [1x, 2x]\n"
+     "Save bmp to: text 0..63 = \"4:\\ZBin\\Brushly\\save\"\n"},
 };
 
 void PrintTo(const Block& b, std::ostream* out) { *out << b.program; }

@@ -7,6 +7,8 @@
   DRIVES/0/ZBin/pass/img/                the file coder's background, window and state pictures
                                          (their words drawn with DejaVu Sans, Cyrillic included)
   DRIVES/0/Misc/photo.psk, note.plk      a picture coded with 1 2 3 4, and a text to code
+  DRIVES/4/Pictures/sunset.bmp           the paint program's sample: sunset.png beside it as a
+                                         32-bit BMP with its alpha
 
 usage: make_pictures.py DRIVES
 """
@@ -24,6 +26,8 @@ DIM = (110, 122, 160, 255)
 AMBER = (255, 190, 40, 255)
 PANEL = (12, 18, 40, 255)
 CLEAR = (0, 0, 0, 0)
+# Where the sources' own pictures are kept (sunset.png).
+KEPT_DRIVES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "drives")
 
 
 def save(image, path):
@@ -265,6 +269,10 @@ def main(drives):
         f.write(xor_code(sample_photo(), SAMPLE_CODE))
     with open(os.path.join(misc, "note.plk"), "wb") as f:
         f.write(NOTE)
+    pictures = os.path.join(drives, "4", "Pictures")
+    os.makedirs(pictures, exist_ok=True)
+    sunset = Image.open(os.path.join(KEPT_DRIVES, "4", "Pictures", "sunset.png"))
+    sunset.convert("RGBA").save(os.path.join(pictures, "sunset.bmp"), "BMP")
 
 
 if __name__ == "__main__":
