@@ -7,6 +7,7 @@
 #include "input/input.h"
 #include "phone.h"
 #include "screens/idle_screen.h"
+#include "screens/phone_screens.h"
 #include "sound/sound.h"
 #include "state/phone_state.h"
 
@@ -121,7 +122,12 @@ std::string set_profile(Phone& phone, const Values& v) { return number(v, 0, sta
 std::string set_lock(Phone& phone, const Values& v) { return on_off(v[0], state(phone).modes.locked); }
 std::string set_screensaver(Phone& phone, const Values& v) { return on_off(v[0], state(phone).modes.screensaver); }
 std::string set_java(Phone& phone, const Values& v) { return on_off(v[0], state(phone).modes.java); }
-std::string set_call(Phone& phone, const Values& v) { return on_off(v[0], state(phone).modes.calling); }
+// Off also ends a call that came in (its screen closes).
+std::string set_call(Phone& phone, const Values& v) {
+  std::string error = on_off(v[0], state(phone).modes.calling);
+  if (error.empty() && v[0] == "off") end_call(phone);
+  return error;
+}
 
 std::string set_gprs(Phone& phone, const Values& v) {
   GprsState& g = state(phone).gprs;
@@ -171,7 +177,7 @@ const std::vector<SetName>& set_names() {
       {"screensaver", "on|off", "service 0x42: the screensaver is showing", 1, 1, set_screensaver},
       {"gprs", "enabled|connected on|off, bytes N", "the GPRS state and the bytes moved", 2, 2, set_gprs},
       {"java", "on|off", "IsNoJava (off: no Java)", 1, 1, set_java},
-      {"call", "on|off", "IsCalling: a call is in progress", 1, 1, set_call},
+      {"call", "on|off", "IsCalling: a call is in progress (off also ends one that came in)", 1, 1, set_call},
       {"clock", "YYYY-MM-DD HH:MM:SS", "the phone's date and time (timers go on as they were)", 1, 2, set_clock},
       {"hookchain", "full|free", "a full key hook chain refuses AddKeybMsgHook", 1, 1, set_hookchain},
       {"mediaplayer", "playing|stopped", "the phone's own media player (RamMediaPlayerState)", 1, 1,
