@@ -85,6 +85,45 @@ const Block kBlocks[] = {
      "display: choice of 2 = midlet [elf, midlet]\n"
      "midlet: text 0..63 = \"0:\\ZBin\\screensavers\\screensaver.jar\"\n"
      "elf: text 0..63 = \"0:\\ZBin\\screensavers\\screensaver.elf\"\n"},
+    {"Taskolo", "Taskolo",
+     "CSM list file: text 3..127 = \"0:\\ZBin\\etc\\CSMlist.txt\"\n"
+     "Enable hello message: choice of 2 = Yes [No, Yes]\n"
+     "Activation style: choice of 4 = Short press [Short press, Long press, * + #, Enter Button]\n"
+     "Activation key: unsigned 0..99 = 99\n"
+     "Extra: on longpress: choice of 4 = Hide all tasks [As in FW, Do nothing, Hide all tasks, Launch Taskolo]\n"
+     "Enable if keyboard locked: choice of 2 = Yes [No, Yes]\n"
+     "Show NewStyleDaemons: choice of 2 = Yes [No, Yes]\n"
+     "Bookmark 1 name: string 0..31 = \"\"\n"
+     "Bookmark 1 file: text 0..127 = \"\"\n"
+     "Bookmark 2 name: string 0..31 = \"\"\n"
+     "Bookmark 2 file: text 0..127 = \"\"\n"
+     "Bookmark 3 name: string 0..31 = \"\"\n"
+     "Bookmark 3 file: text 0..127 = \"\"\n"
+     "Bookmark 4 name: string 0..31 = \"\"\n"
+     "Bookmark 4 file: text 0..127 = \"\"\n"
+     "Bookmark 5 name: string 0..31 = \"\"\n"
+     "Bookmark 5 file: text 0..127 = \"\"\n"
+     "Bookmark 6 name: string 0..31 = \"\"\n"
+     "Bookmark 6 file: text 0..127 = \"\"\n"
+     "Bookmark 7 name: string 0..31 = \"\"\n"
+     "Bookmark 7 file: text 0..127 = \"\"\n"
+     "Bookmark 8 name: string 0..31 = \"\"\n"
+     "Bookmark 8 file: text 0..127 = \"\"\n"
+     "Bookmark 9 name: string 0..31 = \"\"\n"
+     "Bookmark 9 file: text 0..127 = \"\"\n"},
+    {"Keywarden", "Keywarden",
+     "Enable hello message: choice of 2 = Yes [No, Yes]\n"
+     "Enable if keyboard locked: choice of 2 = Yes [No, Yes]\n"
+     "Enable MediaControl: choice of 2 = Yes [No, Yes]\n"
+     "Padmode: level {\n"
+     "  Enable  Padmode: choice of 4 = With soft keys on 7,9 [No, Yes, With soft keys on 7,9, With soft keys on 1,3]\n"
+     "  Padmode key: unsigned 0..99 = 11\n"
+     "  Long press Padmode key: choice of 2 = Yes [No, Yes]\n"
+     "}\n"
+     "MenuD replacement: choice of 2 = Yes [No, Yes]\n"
+     "Internet button mode: choice of 3 = Hide all tasks [As in FW, Hide all tasks, Blocked]\n"
+     "Red button longpress mode: choice of 2 = Hide all tasks [As in FW, Hide all tasks]\n"
+     "Side buttons as joypad: choice of 3 = No [No, Yes,Up&Down, Yes,Left&Right]\n"},
 };
 
 void PrintTo(const Block& b, std::ostream* out) { *out << b.program; }

@@ -205,6 +205,16 @@ const CSM_DESC* service_csm_desc(int n) {
   return reinterpret_cast<const CSM_DESC*>(address);
 }
 
+std::vector<PhoneCsmEntry> phone_csm_table() {
+  std::vector<PhoneCsmEntry> table;
+  for (int i = 0; i < kKindCount; ++i)
+    table.push_back({kKinds[i].name, kKinds[i].title, flash::kDescriptors + uintptr_t(i) * flash::kDescriptorSlot,
+                     kKinds[i].bearer});
+  for (int n = 0; n < kServiceCsms; ++n)
+    table.push_back({"", "", flash::kDescriptors + uintptr_t(kServiceSlot + n) * flash::kDescriptorSlot, 0});
+  return table;
+}
+
 std::vector<std::string> phone_screen_names() {
   std::vector<std::string> names;
   for (const Kind& k : kKinds) names.push_back(k.name);

@@ -8,6 +8,7 @@
 // a press of the red key closes it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,16 @@ const CSM_DESC* service_csm_desc(int n);
 // screen, clears the word and IsCalling.
 void call_in(Phone& phone, const std::string& number);
 void end_call(Phone& phone);
+
+// The phone's own CSMs a task list may meet, for the names file: each descriptor's fixed address,
+// the screen's name (empty for a service CSM), its title and bearer.
+struct PhoneCsmEntry {
+  std::string name;
+  std::string title;
+  uintptr_t descriptor;
+  int32_t bearer;
+};
+std::vector<PhoneCsmEntry> phone_csm_table();
 
 // The names, for `screen NAME`: player, calls0, calls1, calls2, messages, browser, java.
 std::vector<std::string> phone_screen_names();
