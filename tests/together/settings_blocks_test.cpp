@@ -124,6 +124,10 @@ const Block kBlocks[] = {
      "Internet button mode: choice of 3 = Hide all tasks [As in FW, Hide all tasks, Blocked]\n"
      "Red button longpress mode: choice of 2 = Hide all tasks [As in FW, Hide all tasks]\n"
      "Side buttons as joypad: choice of 3 = No [No, Yes,Up&Down, Yes,Left&Right]\n"},
+    {"Brushly", "Brushly",
+     "Default bitmap quality: choice of 3 = 24бит+альфа [8бит, 16бит, 24бит+альфа]\n"
+     "Default zoom mod: choice of 2 = 1x [1x, 2x]\n"
+     "Save bmp to: text 0..63 = \"4:\\ZBin\\Brushly\\save\"\n"},
 };
 
 void PrintTo(const Block& b, std::ostream* out) { *out << b.program; }

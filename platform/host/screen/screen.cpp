@@ -15,6 +15,17 @@ void Screen::plot565(int x, int y, uint16_t c) {
   pixels_[size_t(y) * width_ + x] = c;
 }
 
+void Screen::blend565(int x, int y, uint16_t c, uint8_t alpha) {
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || alpha == 0) return;
+  ++pixels_written_;
+  uint16_t& p = pixels_[size_t(y) * width_ + x];
+  uint8_t under[3], over[3];
+  rgb888(p, under);
+  rgb888(c, over);
+  auto mix = [alpha](int u, int o) { return uint8_t((o * alpha + u * (255 - alpha)) / 255); };
+  p = rgb565(mix(under[0], over[0]), mix(under[1], over[1]), mix(under[2], over[2]));
+}
+
 void Screen::plot(int x, int y, Rgba c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_ || c.a == 0) return;
   ++pixels_written_;

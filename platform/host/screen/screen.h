@@ -68,6 +68,8 @@ class Screen {
   // Blends by alpha; points outside the screen are dropped.
   void plot(int x, int y, Rgba c);
   void plot565(int x, int y, uint16_t c);
+  // `alpha` of 255 parts of c over what is there.
+  void blend565(int x, int y, uint16_t c, uint8_t alpha);
   // Inclusive corners, in any order. An opaque fill hides the texts beneath (see covered()).
   void fill(int x1, int y1, int x2, int y2, Rgba c);
 
