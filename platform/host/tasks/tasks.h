@@ -3,7 +3,8 @@
 // worker task's SUBPROC jobs.
 //
 // Conventions (the firmware's, as the programs rely on them):
-// - The queue runs bottom first: the phone's root CSM, then the idle screen's CSM, then the rest.
+// - The queue runs bottom first: the phone's root CSM, two service CSMs of the phone (no names,
+//   descriptors in the flash window), then the idle screen's CSM, then the rest.
 //   CreateCSM places a new CSM directly above the CSM whose message is being processed, or at the
 //   top when none is (a program started by the loader). A background daemon sets the queue's
 //   "being processed" word to the first CSM before CreateCSM and so lands beneath the idle screen.
@@ -24,8 +25,22 @@
 // - Redraws are pended and done when no message is waiting: the top GUI draws; a GUI whose
 //   canvas does not cover the screen has the GUIs beneath drawn first. Then the layers draw over
 //   everything (the message box), in the order they were added.
+// - Work per tick: the interface task delivers at most kWorkPerTick messages and redraws (the two
+//   counted together) in one tick of the clock, and as many for each thing done from outside
+//   (a key, a start: Phone::run_until_idle); what is left waits for the next tick. A program
+//   that keeps posting messages to itself (a redraw that sends itself a key) so takes time, as
+//   on the phone, instead of holding the phone for ever; no program's ordinary work comes near
+//   the bound. Jobs and timers are not counted.
 // - SUBPROC jobs run one after another in the worker task, after the messages waiting now. The
 //   phone's own jobs (a program the loader starts) queue with them.
+// - Each CSM's GUI list (gui_ll at +28) has one 16-byte entry per GUI, in the order they were
+//   made; the last entry's word 12 is the id of the CSM's top GUI.
+// - Queue commands (CSMQ.cmd, records appended by programs) run one by one after the handler that
+//   queued them has returned, before anything else: a command whose byte 8 is not 5 faults;
+//   otherwise its procedure at +16 runs with (queue, command) and the record is freed by the
+//   phone. A procedure may relink the queue itself; the top GUI then changes with it.
+// - TopGUILeave takes the focus from the top GUI; TopGUIEnter(id) gives it to that GUI, which must
+//   be the top GUI of the queue as it now stands, and redraws.
 // - Switching off closes every CSM from the top of the queue down, the idle screen's last; each
 //   close handler runs as if the user had closed that program.
 #pragma once
@@ -53,8 +68,13 @@ class Layer {
   virtual void draw(Screen& screen) = 0;
 };
 
+// The phone's own CSMs while it runs: the root, the two service CSMs, the idle screen's.
+constexpr size_t kPhoneCsms = 4;
+
 class Tasks : public ImageResources {
  public:
+  static constexpr int kWorkPerTick = 60;
+
   explicit Tasks(Phone& phone);
   ~Tasks();
 
@@ -81,6 +101,10 @@ class Tasks : public ImageResources {
   void pend_redraw() { redraw_pending_ = true; }
   void redraw_now();
   void add_layer(Layer& layer) { layers_.push_back(&layer); }
+  void top_gui_leave();
+  void top_gui_enter(int id);
+  bool has_commands() const { return queue_.cmd.first != nullptr; }
+  void run_next_command();
   void disable_idle_timer() { idle_timer_disabled_ = true; }
   bool idle_timer_disabled() const { return idle_timer_disabled_; }
 
@@ -91,6 +115,8 @@ class Tasks : public ImageResources {
   bool has_messages() const { return !messages_.empty(); }
   void deliver_next();
   bool redraw_pending() const { return redraw_pending_; }
+  // Redraws done since the phone started.
+  uint64_t redraws() const { return redraws_; }
   bool has_jobs() const { return !jobs_.empty(); }
   void run_next_job();
 
@@ -115,6 +141,7 @@ class Tasks : public ImageResources {
     GUI* gui;
     CSM_RAM* csm;
     bool focused;
+    GUI_LL_ENTRY* node;  // in csm's gui_ll
   };
   struct Job {
     void* proc;
@@ -126,6 +153,8 @@ class Tasks : public ImageResources {
   void unlink(CSM_RAM* csm);
   void close_csm(CSM_RAM* csm);
   void destroy_gui(GuiEntry entry, bool announce);
+  GUI_LL_ENTRY* link_gui(CSM_RAM* csm, GUI* gui, int id);
+  void unlink_gui(const GuiEntry& entry);
   void refocus();
   void deliver_key(const GBS_MSG& msg);
   void broadcast(GBS_MSG& msg);
@@ -145,6 +174,7 @@ class Tasks : public ImageResources {
   int next_gui_id_ = 0x100;
   int lock_depth_ = 0;
   bool redraw_pending_ = true;
+  uint64_t redraws_ = 0;
   bool idle_timer_disabled_ = false;
   int focused_gui_ = 0;
   CSM_RAM* closing_ = nullptr;  // whose close handler runs now
