@@ -81,11 +81,14 @@ function(add_phone_image name)
   cmake_parse_arguments(I "" "DIR" "SOURCES;LIBS" ${ARGN})
   phone_objects(objects ${PHONE_OUT}/obj/${name} ${I_SOURCES})
   set(elf ${I_DIR}/${name}.elf)
+  # A changed link flag or library relinks the image.
+  set(link_record ${PHONE_OUT}/obj/${name}/link-flags.txt)
+  write_if_changed(${link_record} "${PHONE_CXX} ${PHONE_LINK_FLAGS} ${I_LIBS}")
   add_custom_command(OUTPUT ${elf}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${I_DIR}
     COMMAND ${PHONE_CXX} ${PHONE_LINK_FLAGS} ${objects}
             -Wl,--start-group ${I_LIBS} ${PHONE_RUNTIME} -lgcc -Wl,--end-group -o ${elf}
-    DEPENDS ${objects} ${PHONE_RUNTIME}
+    DEPENDS ${objects} ${PHONE_RUNTIME} ${link_record}
     COMMENT "Linking the phone image ${name}.elf"
     VERBATIM)
   add_custom_target(${name}_phone ALL DEPENDS ${elf})

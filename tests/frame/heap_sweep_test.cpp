@@ -1,7 +1,8 @@
 // Every program of the suite, started with too little memory: with the heap's room for it rising
 // from nothing in steps up to what it needs, each start either comes up or ends at once, never
-// faulting, never leaving anything behind and always releasing its image. The list of programs
-// is the build's, so a program added later is covered.
+// faulting, never leaving anything behind and always releasing its image; with enough memory it
+// starts and closes cleanly at switch-off. The list of programs is the build's, so a program
+// added later is covered.
 #include <filesystem>
 #include <fstream>
 
@@ -99,6 +100,10 @@ TEST_P(HeapSweep, StartsOrEndsCleanlyWithAnyMemory) {
       expect_clean_ = false;
       GTEST_SKIP() << fault;
     }
+  ASSERT_EQ(phone().faults(), std::vector<std::string>{});
+  ASSERT_EQ(phone().leaks(), std::vector<std::string>{});
+  // With room to spare it also closes cleanly when the phone is switched off.
+  controls().switch_off();
   ASSERT_EQ(phone().faults(), std::vector<std::string>{});
   ASSERT_EQ(phone().leaks(), std::vector<std::string>{});
   const size_t steps = 48;

@@ -75,6 +75,7 @@ int Files::open(const char* path, unsigned flags, unsigned mode, int owner, File
   file.drive = at->path.drive;
   file.owner = owner;
   file.path = at->path.text();
+  file.written = (host_flags & O_TRUNC) != 0;  // emptied counts as written
   error = FileError::None;
   return open_files_.add(std::move(file));
 }

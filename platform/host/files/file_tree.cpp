@@ -59,6 +59,10 @@ int Files::move(const char* from, const char* to, FileError& error) {
     return failed(error, error_from_errno(errno));
   drives_.grown(source->path.drive, -moved);
   drives_.grown(target->path.drive, moved);
+  if (!respelled) {
+    report("removed", source->path);
+    report("created", target->path);
+  }
   return 0;
 }
 

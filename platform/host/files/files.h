@@ -103,8 +103,9 @@ class Files : public ImageResources {
   void set_total_space(int drive, uint32_t bytes) { drives_.set_total(drive, bytes); }
   // Free space from now on; writes use it up, deletes give it back. 0: the disk is full.
   void set_free_space(int drive, uint32_t bytes) { drives_.set_free(drive, bytes); }
-  // `log` gets "FILE created PATH", "FILE written PATH" (when a handle that wrote is closed) and
-  // "FILE removed PATH" for what programs do to files (paths in UTF-8); none by default.
+  // `log` gets "FILE created PATH", "FILE written PATH" (when a handle that wrote or emptied the
+  // file is closed) and "FILE removed PATH" for what programs do to files (paths in UTF-8; a move
+  // is the old path removed and the new one created); none by default.
   void set_change_log(std::function<void(const std::string&)> log) { change_log_ = std::move(log); }
   // Host path of an existing file or folder, resolved as the services do.
   std::optional<std::string> host_path(std::string_view phone_path) const;

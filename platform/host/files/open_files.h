@@ -13,7 +13,7 @@ struct OpenFile {
   bool can_read = false;
   bool can_write = false;
   bool append = false;  // every write goes to the end
-  bool written = false;  // some bytes were written through this handle
+  bool written = false;  // some bytes were written through this handle, or it emptied the file
   int drive = 0;
   int owner = 0;
   std::string path;  // the phone path, code page 1251, for reports

@@ -202,4 +202,28 @@ TEST_F(FilesOpen, FoldersAreNoFiles) {
   }
 }
 
+// What the runner's `--log files` prints: each file made, changed, emptied, moved or removed,
+// once, when it happens (a change when its handle is closed); reading and failing stay quiet.
+TEST_F(FilesOpen, ChangesAreLoggedWhenAsked) {
+  std::vector<std::string> log;
+  files().set_change_log([&log](const std::string& line) { log.push_back(line); });
+  put_file("0:\\old.txt", "kept");
+  make_folder("4:\\Out");
+  int fd = open("4:\\Out\\new.txt", A_Create | A_WriteOnly | A_BIN);
+  write(fd, "data");
+  write(fd, "more");
+  close(fd);
+  fd = open("0:\\old.txt", A_ReadOnly | A_BIN);
+  read(fd);
+  close(fd);
+  EXPECT_EQ(open("0:\\none.txt", A_ReadOnly | A_BIN), -1);
+  fd = open("0:\\old.txt", A_Truncate | A_WriteOnly | A_BIN);
+  close(fd);
+  EXPECT_EQ(svc_fmove("4:\\Out\\new.txt", "0:\\moved.txt", &err_), 0);
+  EXPECT_EQ(svc_unlink("0:\\old.txt", &err_), 0);
+  EXPECT_EQ(log, (std::vector<std::string>{"FILE created 4:\\Out\\new.txt", "FILE written 4:\\Out\\new.txt",
+                                           "FILE written 0:\\old.txt", "FILE removed 4:\\Out\\new.txt",
+                                           "FILE created 0:\\moved.txt", "FILE removed 0:\\old.txt"}));
+}
+
 }  // namespace

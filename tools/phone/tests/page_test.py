@@ -140,8 +140,9 @@ class Page(unittest.TestCase):
         field.clear()
         if file:
             field.send_keys(file)
+        started = self.log().count(f"START {program}")
         self.browser.find_element(By.CSS_SELECTOR, "#launcher button").click()
-        self.wait_for_log(f"START {program}")
+        self.wait_for_log(f"START {program}", started + 1)
 
     def open_folder(self, path):
         self.browser.execute_script("showFolder(arguments[0])", path)
@@ -235,6 +236,16 @@ class Page(unittest.TestCase):
         self.assertEqual(int.from_bytes(png[20:24], "big"), 176)
         self.assertIn("error: unknown command frobnicate", self.run_command("frobnicate"))
         self.assertNotIn("FAULT", " ".join(self.log()))
+
+    def test_6_a_fault_is_shown_plainly_and_the_phone_goes_on(self):
+        self.run_command("start Probe flash")
+        banner = self.browser.find_element(By.ID, "fault")
+        self.wait.until(lambda b: banner.is_displayed(), "no fault shown")
+        self.assertTrue(banner.find_element(By.ID, "fault-text").text.startswith("FAULT Probe"))
+        self.browser.find_element(By.ID, "fault-close").click()
+        self.assertFalse(banner.is_displayed())
+        self.start("Lookwise")
+        self.assertEqual(self.texts(), ["0:", "4:"])
 
 
 def main():

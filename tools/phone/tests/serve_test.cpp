@@ -266,6 +266,25 @@ TEST_F(Served, ReadersGetTheScreenWhenItChangesAndEveryLogLine) {
   EXPECT_EQ(after.log, std::vector<std::string>{"START Lookwise"});
 }
 
+// A program that faults is reported in the log the page streams; the phone and the page go on.
+TEST_F(Served, AFaultIsReportedAndThePhoneGoesOn) {
+  expect_clean_ = false;
+  serve::Update first = live_->wait_update(0, 0, std::chrono::milliseconds(0));
+  size_t lines = first.log_from + first.log.size();
+  command("start Probe flash");
+  serve::Update after = live_->wait_update(first.frame.version, lines, std::chrono::milliseconds(0));
+  auto fault = std::find_if(after.log.begin(), after.log.end(),
+                            [](const std::string& line) { return line.rfind("FAULT Probe", 0) == 0; });
+  ASSERT_NE(fault, after.log.end()) << "no FAULT line among the new ones";
+  EXPECT_NE(serve::events_text(after).find("event: log\ndata: " + *fault + "\n"), std::string::npos);
+
+  EXPECT_EQ(command("start Lookwise").status, 200);
+  EXPECT_EQ(command("texts").body, R"({"output":"0:\n4:\n"})");
+  now_ms_ += 1000;
+  live_->step();
+  EXPECT_EQ(phone().log().with("START"), (std::vector<std::string>{"START Probe", "START Lookwise"}));
+}
+
 TEST(Events, ScreenAndLogLinesAsServerSentEvents) {
   serve::Update update;
   update.frame_changed = true;
