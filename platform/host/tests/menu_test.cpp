@@ -80,6 +80,8 @@ TEST_P(MenuTest, UpAndDownWrapAndTheHandlerSeesEveryKeyMessage) {
   controls().key(UP_BUTTON);
   EXPECT_EQ(cursor(), 4);
   Events events = seen();
+  controls().longpress(UP_BUTTON);
+  EXPECT_EQ(cursor(), 2) << "the press and the long press each move";
   EXPECT_EQ(std::count(events.begin(), events.end(), 3000 + DOWN_BUTTON), 4) << "press and release, twice";
   EXPECT_EQ(std::count(events.begin(), events.end(), 1000 + MENU_HOOK_DRAWN), 3) << "drawn after each move";
 }
