@@ -62,11 +62,14 @@ endfunction()
 # add_phone_runtime(source...): the archive PHONE_RUNTIME, built by the target phone_runtime.
 function(add_phone_runtime)
   phone_objects(objects ${PHONE_OUT}/obj/runtime ${ARGN})
+  # A source taken out of the list rebuilds the archive without it.
+  set(members_record ${PHONE_OUT}/obj/runtime/members.txt)
+  write_if_changed(${members_record} "${objects}")
   add_custom_command(OUTPUT ${PHONE_RUNTIME}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${PHONE_OUT}/lib
     COMMAND ${CMAKE_COMMAND} -E rm -f ${PHONE_RUNTIME}
     COMMAND ${PHONE_AR} rcs ${PHONE_RUNTIME} ${objects}
-    DEPENDS ${objects}
+    DEPENDS ${objects} ${members_record}
     COMMENT "Archiving the phone runtime"
     VERBATIM)
   add_custom_target(phone_runtime DEPENDS ${PHONE_RUNTIME})
@@ -81,9 +84,9 @@ function(add_phone_image name)
   cmake_parse_arguments(I "" "DIR" "SOURCES;LIBS" ${ARGN})
   phone_objects(objects ${PHONE_OUT}/obj/${name} ${I_SOURCES})
   set(elf ${I_DIR}/${name}.elf)
-  # A changed link flag or library relinks the image.
-  set(link_record ${PHONE_OUT}/obj/${name}/link-flags.txt)
-  write_if_changed(${link_record} "${PHONE_CXX} ${PHONE_LINK_FLAGS} ${I_LIBS}")
+  # A changed link flag, library or list of objects relinks the image.
+  set(link_record ${PHONE_OUT}/obj/${name}/link.txt)
+  write_if_changed(${link_record} "${PHONE_CXX} ${PHONE_LINK_FLAGS} ${I_LIBS} ${objects}")
   add_custom_command(OUTPUT ${elf}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${I_DIR}
     COMMAND ${PHONE_CXX} ${PHONE_LINK_FLAGS} ${objects}

@@ -1,5 +1,6 @@
 """Writes the tour at a glance: every screenshot of the tour in order, each with the script lines
-that led to it (its comments as text, its commands as they were typed).
+that led to it (its comments as text, its commands as they were typed); the same screen shot again
+at another scale is linked beside the first.
 
     python3 tour_index.py TOUR.txt OUT/index.html
 
@@ -14,13 +15,17 @@ import sys
 
 
 def sections(lines):
-    """(screenshot, lines before it) for every shot, in order."""
+    """([screenshots], lines before them) in order: shots with no line between them (the same
+    screen at another scale) share one section."""
     found = []
     pending = []
     for line in lines:
         words = shlex.split(line, comments=True) if not line.lstrip().startswith("#") else []
         if words and words[0] == "shot":
-            found.append((words[1], pending))
+            if found and not pending:
+                found[-1][0].append(words[1])
+            else:
+                found.append(([words[1]], pending))
             pending = []
         elif line.strip() or pending:
             pending.append(line)
@@ -72,21 +77,23 @@ def page(title, shots, folder):
         "img { image-rendering: pixelated; border: 3px solid #222; }",
         ".lines { display: flex; flex-direction: column; gap: 2px; }",
         ".comment { margin: 4px 0 0; color: #444; }",
+        ".also { margin: 0 0 4px; }",
         "code { background: #f6f8fa; padding: 1px 4px; }",
         "h2 { font-size: 14px; margin: 0 0 6px; }",
         "</style></head><body>",
         f"<h1>{html.escape(title)}</h1>",
     ]
-    for number, (image, lines) in enumerate(shots, 1):
-        name = os.path.basename(image)
-        rendered = render(lines)
+    for number, (images, lines) in enumerate(shots, 1):
+        name, *others = [os.path.basename(image) for image in images]
         width = shown_width(os.path.join(folder, name))
         size = f' width="{width}"' if width else ""
+        also = ", ".join(f'<a href="{html.escape(o)}">{html.escape(o)}</a>' for o in others)
         parts += [
             "<section>",
             f'<img src="{html.escape(name)}" alt="{html.escape(name)}"{size}>',
             f'<div class="lines"><h2>{number}. {html.escape(name)}</h2>',
-            *rendered,
+            *([f'<p class="also">also: {also}</p>'] if others else []),
+            *render(lines),
             "</div></section>",
         ]
     parts.append("</body></html>")

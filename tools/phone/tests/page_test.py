@@ -2,8 +2,8 @@
 
     /usr/bin/python3 page_test.py --runner RUN_HOST PHONE --drives DATA_DRIVES --artefacts DIR
 
-Boots the runner with --serve on a free loopback port on a copy of the built-in drives, opens
-the page and works it with the mouse and the keyboard. Leaves a screenshot of the whole page in
+Boots the runner with --serve on a free loopback port on a copy of the built-in drives, after a
+short script that prepares the phone, opens the page and works it with the mouse and the keyboard. Leaves a screenshot of the whole page in
 the artefacts folder (to look at, not compared with anything).
 """
 
@@ -21,6 +21,7 @@ from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import Select, WebDriverWait
 
 ARGS = None
@@ -30,8 +31,8 @@ WAIT = 30  # seconds for anything the page or the phone should do; much less is 
 class Runner:
     """The runner serving the phone; its standard output is gathered by a reader thread."""
 
-    def __init__(self, drives):
-        command = ARGS.runner + ["--drives", drives, "--serve", "0", "--log", "keys"]
+    def __init__(self, drives, script):
+        command = ARGS.runner + ["--drives", drives, "--script", script, "--serve", "0", "--log", "keys"]
         self.process = subprocess.Popen(command, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         self.lines = []
         self.address = None
@@ -82,7 +83,11 @@ class Page(unittest.TestCase):
         shutil.copytree(ARGS.drives, cls.drives)
         cls.downloads = os.path.join(cls.work, "downloads")
         os.mkdir(cls.downloads)
-        cls.runner = Runner(cls.drives)
+        # The page opens on a phone the script has prepared.
+        script = os.path.join(cls.work, "prepare.txt")
+        with open(script, "w") as f:
+            f.write("start Tallyra\nkey 50\n")
+        cls.runner = Runner(cls.drives, script)
         try:
             cls.browser = chromium()
         except Exception:
@@ -156,6 +161,11 @@ class Page(unittest.TestCase):
             return f.read()
 
     # --- the steps --------------------------------------------------------------------------------
+
+    def test_0_the_page_opens_on_the_phone_the_script_prepared(self):
+        self.assertEqual([line for line in self.log() if line.startswith("START")], ["START Tallyra"])
+        self.assertIn("KEY release 50", self.log())
+        self.assertIn("2", self.texts())
 
     def test_1_upload_then_see_it_in_lookwise_moved_by_clicks(self):
         upload = os.path.join(self.work, "aloha.txt")
@@ -246,6 +256,38 @@ class Page(unittest.TestCase):
         self.assertFalse(banner.is_displayed())
         self.start("Lookwise")
         self.assertEqual(self.texts(), ["0:", "4:"])
+
+    def test_7_every_key_of_the_keyboard_legend(self):
+        keys = [(Keys.ARROW_UP, 59), (Keys.ARROW_DOWN, 60), (Keys.ARROW_LEFT, 61), (Keys.ARROW_RIGHT, 62),
+                (Keys.ENTER, 26), (Keys.F1, 1), (Keys.F2, 4), (Keys.F3, 11), (Keys.ESCAPE, 12), ("*", 42),
+                ("#", 35), ("0", 48), (Keys.PAGE_UP, 13), (Keys.PAGE_DOWN, 14), (Keys.HOME, 20), (Keys.END, 21),
+                (Keys.F6, 17), (Keys.F7, 39)]
+        body = self.browser.find_element(By.TAG_NAME, "body")
+        for key, code in keys:
+            with self.subTest(code=code):
+                released = self.log().count(f"KEY release {code}")
+                body.send_keys(key)
+                self.wait_for_log(f"KEY release {code}", released + 1)
+        body.send_keys(Keys.F4)
+        self.wait_for_log("KEY release 99 (439 2)", 2)
+
+    def test_8_phone_state_controls(self):
+        self.browser.find_element(By.XPATH, "//summary[text()='Phone state']").click()
+        status = self.browser.find_element(By.ID, "state-status")
+        self.browser.find_element(By.CSS_SELECTOR, 'button[data-set="lock on"]').click()
+        self.wait.until(lambda b: status.text == "set lock on")
+        self.assertNotIn("error", status.get_attribute("class"))
+        field = self.browser.find_element(By.CSS_SELECTOR, 'input[aria-label="battery"]')
+        for value, ok in (("lots", False), ("3900", True)):
+            with self.subTest(value=value):
+                before = status.text
+                field.clear()
+                field.send_keys(value + "\n")
+                self.wait.until(lambda b: status.text != before)
+                self.assertEqual(status.text == f"set battery {value}", ok, status.text)
+                self.assertEqual("error" in status.get_attribute("class"), not ok, status.text)
+        self.browser.find_element(By.CSS_SELECTOR, 'button[data-set="lock off"]').click()
+        self.wait.until(lambda b: status.text == "set lock off")
 
 
 def main():

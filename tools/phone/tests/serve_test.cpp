@@ -81,6 +81,9 @@ class Served : public phonetest::PhoneTest {
   void SetUp() override {
     put_file("4:\\Archives\\notes\\Read me.txt", "hello");
     boot();
+    serve_the_phone();
+  }
+  void serve_the_phone() {
     phone().input().set_key_log([this](const std::string& line) { phone().log().line(line); });
     live_ = std::make_unique<serve::LivePhone>(controls(), [this] { return now_ms_; });
     api_ = std::make_unique<serve::Api>(*live_, listen_, std::vector<std::string>{"Lookwise", "Tallyra"});
@@ -218,6 +221,19 @@ TEST_F(Served, ThePageAndTheScreenAreServedOthersNot) {
                            R"("drives":["0:\\","4:\\"])", R"({"name":"lock","values":"on|off")"})
     EXPECT_NE(phone.body.find(part), std::string::npos) << part << " in " << phone.body;
   EXPECT_EQ(phone.body.find("shot FILE"), std::string::npos) << "the page cannot write files on the computer";
+}
+
+TEST_F(Served, TheLargeScreenIsShownAtTwice) {
+  api_.reset();
+  live_.reset();
+  boot(sim::Family::newsgold);
+  serve_the_phone();
+  Reply phone = api_->handle(request("GET", "/api/phone"));
+  EXPECT_NE(phone.body.find(R"("width":240,"height":320,"scale":2)"), std::string::npos) << phone.body;
+  Reply png = api_->handle(request("GET", "/api/screen.png"));
+  ASSERT_GT(png.body.size(), 24u);
+  EXPECT_EQ(uint8_t(png.body[18]) << 8 | uint8_t(png.body[19]), 240) << "width 240 at 1x";
+  EXPECT_EQ(uint8_t(png.body[22]) << 8 | uint8_t(png.body[23]), 320) << "height 320 at 1x";
 }
 
 TEST_F(Served, TimeFollowsTheClockAndHeldKeysRepeat) {
