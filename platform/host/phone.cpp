@@ -183,6 +183,11 @@ bool Phone::start(const std::string& name, const std::string& own_path, const st
 }
 
 bool Phone::step() {
+  // Queue commands run as soon as the handler that queued them has returned.
+  if (tasks_->has_commands()) {
+    guarded([&] { tasks_->run_next_command(); });
+    return true;
+  }
   bool closed = false;
   guarded([&] { closed = tasks_->close_marked(); });
   if (closed) return true;

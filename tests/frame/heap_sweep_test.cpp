@@ -143,7 +143,7 @@ TEST_F(NoMemory, AScreenApplicationSaysSoAndUnloads) {
     phone().heap().clear_failures();
     EXPECT_EQ(phone().log().with("MSG"), std::vector<std::string>{"MSG 1 Not enough memory!"});
     EXPECT_EQ(phone().log().with("END"), std::vector<std::string>{"END Tickle"});
-    EXPECT_EQ(phone().tasks().csms().size(), 2u) << "only the phone's own CSMs";
+    EXPECT_EQ(phone().tasks().csms().size(), sim::kPhoneCsms) << "only the phone's own CSMs";
   }
 }
 

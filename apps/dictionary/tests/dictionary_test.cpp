@@ -158,7 +158,7 @@ TEST_F(Dictionary, UnloadsAtStartWithoutAUsableWordList) {
     boot();
     ASSERT_TRUE(PhoneTest::start("dictionary"));
     EXPECT_FALSE(running());
-    EXPECT_EQ(phone().tasks().csms().size(), 2u) << "no CSM beside the phone's own";
+    EXPECT_EQ(phone().tasks().csms().size(), sim::kPhoneCsms) << "no CSM beside the phone's own";
     EXPECT_EQ(phone().faults(), std::vector<std::string>{});
     EXPECT_EQ(phone().leaks(), std::vector<std::string>{});
   }

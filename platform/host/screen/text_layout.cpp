@@ -24,6 +24,8 @@ std::vector<TextItem> parse_text(std::u16string_view text, const FontFace& face,
       char16_t rg = text[i + 1], ba = text[i + 2];
       items.push_back({TextItem::kPen, 0, 0, Rgba{uint8_t(rg >> 8), uint8_t(rg), uint8_t(ba >> 8), uint8_t(ba)}});
       i += 2;
+    } else if (c == kFormatCode) {
+      ++i;  // the code's unit: no character either
     } else if (c == u'\n') {
       items.push_back({TextItem::kBreak, 0, 0, {}});
     } else if (c < 0x20 || (c >= kFirstPrivate && c <= kLastPrivate && (c < kFirstPictogram || c > kLastPictogram))) {

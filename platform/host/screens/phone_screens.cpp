@@ -149,7 +149,29 @@ const CSM_DESC* descriptor(int index) {
   return reinterpret_cast<const CSM_DESC*>(address);
 }
 
+int service_onmessage(CSM_RAM*, GBS_MSG*) { return 1; }
+void service_oncreate(CSM_RAM*) {}
+void service_onclose(CSM_RAM*) {}
+
+// Far above the screens' slots, so that screens added later keep theirs.
+constexpr int kServiceSlot = 1000;
+
 }  // namespace
+
+const CSM_DESC* service_csm_desc(int n) {
+  const uintptr_t address = flash::kDescriptors + uintptr_t(kServiceSlot + n) * flash::kDescriptorSlot;
+  const CSM_DESC desc = {
+      .onMessage = service_onmessage,
+      .onCreate = service_oncreate,
+      .onClose = service_onclose,
+      .datasize = sizeof(CSM_RAM),
+      .statesize = 1,
+      .states = kStates,
+      .maincsm_name = {},
+  };
+  flash::write(address, &desc, sizeof desc);
+  return reinterpret_cast<const CSM_DESC*>(address);
+}
 
 std::vector<std::string> phone_screen_names() {
   std::vector<std::string> names;

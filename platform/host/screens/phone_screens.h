@@ -12,9 +12,16 @@
 #include <string_view>
 #include <vector>
 
+#include <firmware/records.h>
+
 namespace sim {
 
 class Phone;
+
+// The phone's service CSMs that lie between its root CSM and the idle screen's CSM: no GUI, no
+// name, descriptors at fixed slots of the flash window (n = 0 or 1).
+constexpr int kServiceCsms = 2;
+const CSM_DESC* service_csm_desc(int n);
 
 // The names, for `screen NAME`: player, calls0, calls1, calls2, messages, browser, java.
 std::vector<std::string> phone_screen_names();

@@ -33,6 +33,8 @@ extern "C" {
 int svc_CreateCSM(const CSM_DESC* desc, void*, int) { return tasks().create_csm(desc); }
 CSM_RAM* svc_FindCSMbyID(int id) { return tasks().find_csm(id); }
 CSM_RAM* svc_FindCSM(CSMQ*, int id) { return tasks().find_csm(id); }
+void svc_TopGUILeave(void) { tasks().top_gui_leave(); }
+void svc_TopGUIEnter(int id) { tasks().top_gui_enter(id); }
 CSMROOT* svc_CSM_root(void) { return tasks().root(); }
 
 void svc_CloseCSM(int id) {

@@ -5,6 +5,7 @@
 #include <firmware/constants.h>
 
 #include "screens/idle_screen.h"
+#include "screens/phone_screens.h"
 #include "input/input.h"
 #include "phone.h"
 #include "screen/screen.h"
@@ -34,6 +35,7 @@ Tasks::Tasks(Phone& phone) : phone_(phone) {
   root_.csm_q = &queue_;
   queue_.id = MMI_CEPID;
   new_phone_csm(&kRootDesc);
+  for (int n = 0; n < kServiceCsms; ++n) new_phone_csm(service_csm_desc(n));
   CSM_RAM* idle = new_phone_csm(idle_csm_desc(phone_.options().family));
   root_.idle_id = idle->id;
   queue_.current_msg_processing_csm = idle;
@@ -42,7 +44,9 @@ Tasks::Tasks(Phone& phone) : phone_(phone) {
   queue_.current_msg_processing_csm = nullptr;
 }
 
-Tasks::~Tasks() = default;
+Tasks::~Tasks() {
+  for (const GuiEntry& g : guis_) delete g.node;
+}
 
 CSM_RAM* Tasks::new_phone_csm(const CSM_DESC* desc) {
   int32_t datasize = descriptor(desc).datasize;
@@ -139,7 +143,7 @@ int Tasks::create_gui(GUI* gui) {
   CSM_RAM* owner = queue_.current_msg_processing_csm;
   if (!owner) owner = static_cast<CSM_RAM*>(queue_.csm.last);
   int id = next_gui_id_++;
-  guis_.push_back(GuiEntry{id, gui, owner, false});
+  guis_.push_back(GuiEntry{id, gui, owner, false, link_gui(owner, gui, id)});
   if (gui->methods->onCreate) phone_.call(gui->methods->onCreate, gui, phone_.service_table()[0x14]);
   refocus();
   return id;
@@ -190,7 +194,36 @@ void Tasks::refocus() {
   redraw_pending_ = true;
 }
 
+GUI_LL_ENTRY* Tasks::link_gui(CSM_RAM* csm, GUI* gui, int id) {
+  // The phone's own bookkeeping: outside the heap programs share, so it never runs short.
+  auto* node = new GUI_LL_ENTRY{};
+  node->next = nullptr;
+  node->prev = static_cast<GUI_LL_ENTRY*>(csm->gui_ll.last);
+  node->gui = gui;
+  node->id = id;
+  if (node->prev)
+    node->prev->next = node;
+  else
+    csm->gui_ll.first = node;
+  csm->gui_ll.last = node;
+  return node;
+}
+
+void Tasks::unlink_gui(const GuiEntry& entry) {
+  GUI_LL_ENTRY* node = entry.node;
+  if (node->prev)
+    node->prev->next = node->next;
+  else
+    entry.csm->gui_ll.first = node->next;
+  if (node->next)
+    node->next->prev = node->prev;
+  else
+    entry.csm->gui_ll.last = node->prev;
+  delete node;
+}
+
 void Tasks::destroy_gui(GuiEntry entry, bool announce) {
+  unlink_gui(entry);
   auto mfree = reinterpret_cast<void (*)(void*)>(phone_.service_table()[0x15]);
   const GUI_METHODS* m = entry.gui->methods;
   if (entry.id == focused_gui_) {
@@ -328,6 +361,38 @@ bool Tasks::close_top() {
   return true;
 }
 
+void Tasks::top_gui_leave() {
+  auto mfree = reinterpret_cast<void (*)(void*)>(phone_.service_table()[0x15]);
+  for (auto& g : guis_)
+    if (g.id == focused_gui_ && g.focused) {
+      g.focused = false;
+      if (g.gui->methods->onUnfocus) phone_.call(g.gui->methods->onUnfocus, g.gui, mfree);
+    }
+  focused_gui_ = 0;
+}
+
+void Tasks::top_gui_enter(int id) {
+  if (id == 0 || id != top_gui_id())
+    phone_.fault("TopGUIEnter with GUI " + std::to_string(id) + ", which is not the top GUI");
+  refocus();
+}
+
+void Tasks::run_next_command() {
+  auto* cmd = static_cast<CSMQ_CMD*>(queue_.cmd.first);
+  // Off the list first: a command that faults is not run again.
+  queue_.cmd.first = cmd->next;
+  if (cmd->next)
+    cmd->next->prev = nullptr;
+  else
+    queue_.cmd.last = nullptr;
+  if (cmd->kind != CSMQ_CMD_PROCEDURE) phone_.fault("queue command of kind " + std::to_string(cmd->kind));
+  phone_.call(cmd->proc, &queue_, cmd);
+  // The record passes from the program to the phone, which frees it.
+  phone_.heap().release(cmd);
+  refocus();
+  close_marked();
+}
+
 bool Tasks::unlock() {
   if (lock_depth_ == 0) return false;
   --lock_depth_;
@@ -365,6 +430,7 @@ std::vector<std::string> Tasks::release_owned(const Image& image) {
   for (size_t i = guis_.size(); i-- > 0;)
     if (inside(guis_[i].gui->methods) || inside(guis_[i].gui)) {
       left.push_back("gui " + std::to_string(guis_[i].id));
+      unlink_gui(guis_[i]);
       guis_.erase(guis_.begin() + long(i));
     }
   for (auto* c = static_cast<CSM_RAM*>(queue_.csm.first); c;) {

@@ -3,7 +3,8 @@
 // worker task's SUBPROC jobs.
 //
 // Conventions (the firmware's, as the programs rely on them):
-// - The queue runs bottom first: the phone's root CSM, then the idle screen's CSM, then the rest.
+// - The queue runs bottom first: the phone's root CSM, two service CSMs of the phone (no names,
+//   descriptors in the flash window), then the idle screen's CSM, then the rest.
 //   CreateCSM places a new CSM directly above the CSM whose message is being processed, or at the
 //   top when none is (a program started by the loader). A background daemon sets the queue's
 //   "being processed" word to the first CSM before CreateCSM and so lands beneath the idle screen.
@@ -26,6 +27,14 @@
 //   everything (the message box), in the order they were added.
 // - SUBPROC jobs run one after another in the worker task, after the messages waiting now. The
 //   phone's own jobs (a program the loader starts) queue with them.
+// - Each CSM's GUI list (gui_ll at +28) has one 16-byte entry per GUI, in the order they were
+//   made; the last entry's word 12 is the id of the CSM's top GUI.
+// - Queue commands (CSMQ.cmd, records appended by programs) run one by one after the handler that
+//   queued them has returned, before anything else: a command whose byte 8 is not 5 faults;
+//   otherwise its procedure at +16 runs with (queue, command) and the record is freed by the
+//   phone. A procedure may relink the queue itself; the top GUI then changes with it.
+// - TopGUILeave takes the focus from the top GUI; TopGUIEnter(id) gives it to that GUI, which must
+//   be the top GUI of the queue as it now stands, and redraws.
 // - Switching off closes every CSM from the top of the queue down, the idle screen's last; each
 //   close handler runs as if the user had closed that program.
 #pragma once
@@ -52,6 +61,9 @@ class Layer {
   virtual ~Layer() = default;
   virtual void draw(Screen& screen) = 0;
 };
+
+// The phone's own CSMs while it runs: the root, the two service CSMs, the idle screen's.
+constexpr size_t kPhoneCsms = 4;
 
 class Tasks : public ImageResources {
  public:
@@ -81,6 +93,10 @@ class Tasks : public ImageResources {
   void pend_redraw() { redraw_pending_ = true; }
   void redraw_now();
   void add_layer(Layer& layer) { layers_.push_back(&layer); }
+  void top_gui_leave();
+  void top_gui_enter(int id);
+  bool has_commands() const { return queue_.cmd.first != nullptr; }
+  void run_next_command();
   void disable_idle_timer() { idle_timer_disabled_ = true; }
   bool idle_timer_disabled() const { return idle_timer_disabled_; }
 
@@ -115,6 +131,7 @@ class Tasks : public ImageResources {
     GUI* gui;
     CSM_RAM* csm;
     bool focused;
+    GUI_LL_ENTRY* node;  // in csm's gui_ll
   };
   struct Job {
     void* proc;
@@ -126,6 +143,8 @@ class Tasks : public ImageResources {
   void unlink(CSM_RAM* csm);
   void close_csm(CSM_RAM* csm);
   void destroy_gui(GuiEntry entry, bool announce);
+  GUI_LL_ENTRY* link_gui(CSM_RAM* csm, GUI* gui, int id);
+  void unlink_gui(const GuiEntry& entry);
   void refocus();
   void deliver_key(const GBS_MSG& msg);
   void broadcast(GBS_MSG& msg);

@@ -27,13 +27,13 @@ TEST_F(Lifecycle, ClosingKeyClosesGuiThenCsmThenReleasesImage) {
   sim::Phone& phone = boot();
   int idle_gui = phone.tasks().top_gui_id();
   ASSERT_TRUE(start("Probe"));
-  EXPECT_EQ(phone.tasks().csms().size(), 3u);
+  EXPECT_EQ(phone.tasks().csms().size(), sim::kPhoneCsms + 1);
   int gui = phone.tasks().top_gui_id();
   EXPECT_NE(gui, idle_gui);
   EXPECT_EQ(phone.tasks().top_gui()->state, GUI_STATE_FOCUSED);
 
   controls().key(RED_BUTTON);
-  EXPECT_EQ(phone.tasks().csms().size(), 2u);
+  EXPECT_EQ(phone.tasks().csms().size(), sim::kPhoneCsms);
   EXPECT_EQ(phone.tasks().find_gui(gui), nullptr);
   EXPECT_EQ(phone.tasks().top_gui_id(), idle_gui);
   EXPECT_TRUE(logged(phone, "END Probe"));
@@ -60,7 +60,7 @@ TEST_F(Lifecycle, GuiDestroyedMessageForAnotherGuiLeavesCsmRunning) {
   int gui = phone.tasks().top_gui_id();
   phone.tasks().post(MMI_CEPID, MSG_GUI_DESTROYED, 0, reinterpret_cast<void*>(gui + 1), nullptr);
   phone.run_until_idle();
-  EXPECT_EQ(phone.tasks().csms().size(), 3u);
+  EXPECT_EQ(phone.tasks().csms().size(), sim::kPhoneCsms + 1);
   EXPECT_FALSE(logged(phone, "END Probe"));
   controls().key(RED_BUTTON);
   EXPECT_TRUE(logged(phone, "END Probe"));
@@ -71,14 +71,14 @@ TEST_F(Lifecycle, DaemonLivesBeneathTheIdleScreen) {
   int idle_gui = phone.tasks().top_gui_id();
   ASSERT_TRUE(start("Probe", "daemon"));
   std::vector<CSM_RAM*> queue = phone.tasks().csms();
-  ASSERT_EQ(queue.size(), 3u);
-  EXPECT_EQ(queue[2]->id, phone.tasks().idle_csm_id()) << "the idle screen stays on top";
+  ASSERT_EQ(queue.size(), sim::kPhoneCsms + 1);
+  EXPECT_EQ(queue.back()->id, phone.tasks().idle_csm_id()) << "the idle screen stays on top";
   EXPECT_EQ(queue[1]->constr->datasize, int(sizeof(CSM_RAM)));
   EXPECT_EQ(phone.tasks().top_gui_id(), idle_gui);
 
   phone.tasks().post(MMI_CEPID, MSG_IPC, 0, nullptr, nullptr);
   phone.run_until_idle();
-  EXPECT_EQ(phone.tasks().csms().size(), 2u);
+  EXPECT_EQ(phone.tasks().csms().size(), sim::kPhoneCsms);
   EXPECT_TRUE(logged(phone, "END Probe"));
 }
 
@@ -98,10 +98,10 @@ TEST_F(Lifecycle, EveryStartGetsAFreshImage) {
   const auto& images = phone.loader().images();
   ASSERT_EQ(images.size(), 2u);
   EXPECT_NE(images[0]->begin, images[1]->begin);
-  EXPECT_EQ(phone.tasks().csms().size(), 4u);
+  EXPECT_EQ(phone.tasks().csms().size(), sim::kPhoneCsms + 2);
   controls().key(RED_BUTTON);
   controls().key(RED_BUTTON);
-  EXPECT_EQ(phone.tasks().csms().size(), 2u);
+  EXPECT_EQ(phone.tasks().csms().size(), sim::kPhoneCsms);
 }
 
 TEST_F(Lifecycle, UnknownProgramDoesNotStart) {
@@ -118,7 +118,7 @@ TEST_F(Lifecycle, SwitchingOffClosesEveryProgramFromTheTopDown) {
   ASSERT_TRUE(start("Probe", "daemon"));
   ASSERT_TRUE(start("Probe"));
   ASSERT_TRUE(start("Probe"));
-  ASSERT_EQ(phone.tasks().csms().size(), 5u);
+  ASSERT_EQ(phone.tasks().csms().size(), sim::kPhoneCsms + 3);
   phone.log().clear();
   controls().switch_off();
   EXPECT_EQ(phone.log().lines(), (std::vector<std::string>{"END Probe", "END Probe", "IDLE closed", "END Probe"}));

@@ -94,7 +94,7 @@ TEST_P(MenuTest, EachWayOfClosingEndsTheProgram) {
     open();
     controls().key(key);
     EXPECT_TRUE(ended());
-    EXPECT_EQ(phone().tasks().csms().size(), 2u) << "the phone's own CSMs only";
+    EXPECT_EQ(phone().tasks().csms().size(), sim::kPhoneCsms) << "the phone's own CSMs only";
   }
 }
 

@@ -48,7 +48,7 @@ TEST_F(PhoneScreens, EachOpensOnTopLogsItsKeysAndClosesOnTheRedKey) {
     controls().key('5');
     EXPECT_EQ(phone().log().with("KEY").back(), std::string("KEY ") + s.name + " 404 53");
     controls().key(RED_BUTTON);
-    EXPECT_EQ(phone().tasks().csms().size(), 2u) << "closed";
+    EXPECT_EQ(phone().tasks().csms().size(), sim::kPhoneCsms) << "closed";
   }
   EXPECT_EQ(std::set<const CSM_DESC*>(descriptors.begin(), descriptors.end()).size(), descriptors.size());
   boot();
@@ -63,7 +63,7 @@ TEST_F(PhoneScreens, CallListsOpenInTheOrderAskedAndAJavaApplicationShowsItsPath
   phone().run_until_idle();
   EXPECT_EQ(phone().log().with("CALLLIST"), (Texts{"CALLLIST 2", "CALLLIST 1", "CALLLIST 0"}));
   EXPECT_EQ(texts().front(), "Missed calls") << "list 0 ends on top";
-  EXPECT_EQ(phone().tasks().csms().size(), 5u);
+  EXPECT_EQ(phone().tasks().csms().size(), sim::kPhoneCsms + 3);
   EXPECT_EQ(svc_StartJavaApplication("0:\\ZBin\\screensavers\\saver.jar"), 1);
   phone().run_until_idle();
   EXPECT_EQ(phone().log().with("JAVA"), Texts{"JAVA 0:\\ZBin\\screensavers\\saver.jar"});

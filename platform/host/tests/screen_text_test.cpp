@@ -211,6 +211,10 @@ TEST_F(ScreenText, WidthsLeaveOutEscapesAndGivePictogramsADigitsRoom) {
   EXPECT_EQ(svc_GetSymbolWidth(0xE200, 7), 0);
   EXPECT_EQ(svc_Get_WS_width(wide(u"ab\uE006\xFF00\x0064\uE101\uE555"), 7), 3 * digit);
   EXPECT_EQ(svc_Get_WS_width(wide(u"abc\nd"), 0), 3 * svc_GetSymbolWidth('a', 0));
+  // A formatting code and its unit, even a printable one, take no room and draw nothing.
+  EXPECT_EQ(svc_Get_WS_width(wide(u"\uE008Wab"), 7), svc_Get_WS_width(wide(u"ab"), 7));
+  draw(u"\uE008\u0002Daemon", {0, 0, 131, 20}, 7, TEXT_ALIGNLEFT);
+  EXPECT_EQ(screen().visible_texts(), std::vector<std::string>{"Daemon"});
   EXPECT_EQ(svc_GetFontYSIZE(0), screen().font_height(0));
 }
 

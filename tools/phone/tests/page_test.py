@@ -153,6 +153,14 @@ class Page(unittest.TestCase):
         self.browser.execute_script("showFolder(arguments[0])", path)
         self.wait.until(lambda b: b.find_element(By.ID, "folder-path").text.lower() == path.lower())
 
+    def upload(self, path, folder):
+        """Sends a file of the computer into a folder of the phone, as a person does."""
+        self.open_folder(folder)
+        self.browser.find_element(By.ID, "upload-file").send_keys(path)
+        self.browser.find_element(By.ID, "upload").click()
+        sent = folder + os.path.basename(path)
+        self.wait.until(lambda b: b.find_element(By.ID, "drive-status").text == f"sent: {sent}")
+
     def downloaded(self, name):
         path = os.path.join(self.downloads, name)
         self.wait.until(lambda b: os.path.exists(path) and not os.path.exists(path + ".crdownload"),
@@ -171,10 +179,7 @@ class Page(unittest.TestCase):
         upload = os.path.join(self.work, "aloha.txt")
         with open(upload, "w") as f:
             f.write("sent from the computer\n")
-        self.open_folder("4:\\")
-        self.browser.find_element(By.ID, "upload-file").send_keys(upload)
-        self.browser.find_element(By.ID, "upload").click()
-        self.wait.until(lambda b: b.find_element(By.ID, "drive-status").text == "sent: 4:\\aloha.txt")
+        self.upload(upload, "4:\\")
         with open(os.path.join(self.drives, "4", "aloha.txt")) as f:
             self.assertEqual(f.read(), "sent from the computer\n")
 
@@ -221,20 +226,21 @@ class Page(unittest.TestCase):
         self.assertIn("KEY press 55", self.log())
         self.assertIn("7", self.texts())
 
-    def test_4_download_what_unrollo_extracted(self):
-        self.open_folder("4:\\Archives")
-        self.browser.find_element(By.XPATH, "//tr[@data-path='4:\\Archives\\notes.rar']/td[1]").click()
-        self.assertEqual(self.browser.find_element(By.ID, "start-file").get_attribute("value"), "4:\\Archives\\notes.rar")
+    def test_4_upload_an_archive_and_download_what_unrollo_extracted(self):
+        archive = os.path.join(self.work, "sent.rar")
+        shutil.copy(os.path.join(ARGS.drives, "4", "Archives", "notes.rar"), archive)
+        self.upload(archive, "4:\\")
+        self.browser.find_element(By.XPATH, "//tr[@data-path='4:\\sent.rar']/td[1]").click()
+        self.assertEqual(self.browser.find_element(By.ID, "start-file").get_attribute("value"), "4:\\sent.rar")
         Select(self.browser.find_element(By.ID, "program")).select_by_visible_text("Unrollo")
         self.browser.find_element(By.CSS_SELECTOR, "#launcher button").click()
         self.wait_for_log("END Unrollo")
-        self.open_folder("4:\\Archives\\notes")
-        self.browser.find_element(By.XPATH, "//tr[@data-path='4:\\Archives\\notes\\Start menu.txt']//a").click()
+        self.open_folder("4:\\sent")
+        self.browser.find_element(By.XPATH, "//tr[@data-path='4:\\sent\\Start menu.txt']//a").click()
         got = self.downloaded("Start menu.txt")
         oracle = os.path.join(self.work, "oracle")
         os.mkdir(oracle)
-        subprocess.run(["bsdtar", "-xf", os.path.join(ARGS.drives, "4", "Archives", "notes.rar"), "-C", oracle],
-                       check=True)
+        subprocess.run(["bsdtar", "-xf", archive, "-C", oracle], check=True)
         with open(os.path.join(oracle, "Start menu.txt"), "rb") as f:
             self.assertEqual(got, f.read())
 

@@ -96,16 +96,61 @@ FW_OFFSET(MAIN_CSM, gui_id, 40);
 
 #define CSM_STATE_CLOSE (-3)
 
-// The CSM queue: the CSM whose message is being processed, then the list of CSMs, bottom first.
+// A list of records whose first two words link them (next, previous): first and last record.
+struct LLIST {
+  void* first;
+  void* last;
+};
+FW_LAYOUT(LLIST, 8);
+
+struct GUI;
+
+// An entry of a CSM's GUI list (gui_ll): the GUIs of the CSM in the order they were made.
+struct GUI_LL_ENTRY {
+  GUI_LL_ENTRY* next;
+  GUI_LL_ENTRY* prev;
+  GUI* gui;
+  int32_t id;
+};
+FW_LAYOUT(GUI_LL_ENTRY, 16);
+FW_OFFSET(GUI_LL_ENTRY, gui, 8);
+FW_OFFSET(GUI_LL_ENTRY, id, 12);
+
+// The CSM queue: the CSM whose message is being processed, the list of CSMs (bottom first), and
+// the commands the firmware runs on the queue once the current handler has returned.
 struct CSMQ {
   int32_t id;
   CSM_RAM* current_msg_processing_csm;
   LLQ csm;
-  int32_t cmd_csm;
+  LLIST cmd;
 };
-FW_LAYOUT(CSMQ, 24);
+FW_LAYOUT(CSMQ, 28);
 FW_OFFSET(CSMQ, current_msg_processing_csm, 4);
 FW_OFFSET(CSMQ, csm, 8);
+FW_OFFSET(CSMQ, cmd, 20);
+
+struct CSMQ_CMD;
+typedef int (*CSMQ_CMD_PROC)(CSMQ* queue, CSMQ_CMD* cmd);
+
+// A queue command (allocated by the sender with malloc; the firmware frees it after running it).
+// The firmware reads `kind` and `proc`; the words after them are the sender's own.
+struct CSMQ_CMD {
+  CSMQ_CMD* next;
+  CSMQ_CMD* prev;
+  uint8_t kind;  // CSMQ_CMD_PROCEDURE
+  uint8_t pad[3];
+  int32_t word12;
+  CSMQ_CMD_PROC proc;
+  int32_t word20;
+  int32_t word24;
+};
+FW_LAYOUT(CSMQ_CMD, 28);
+FW_OFFSET(CSMQ_CMD, kind, 8);
+FW_OFFSET(CSMQ_CMD, word12, 12);
+FW_OFFSET(CSMQ_CMD, proc, 16);
+FW_OFFSET(CSMQ_CMD, word20, 20);
+FW_OFFSET(CSMQ_CMD, word24, 24);
+#define CSMQ_CMD_PROCEDURE 5  // run proc(queue, command)
 
 struct CSMROOT {
   int32_t unk0;

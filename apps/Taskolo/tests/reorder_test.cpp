@@ -1,0 +1,101 @@
+// Bringing a CSM forward: the queue after the reorder, and the reorders that must do nothing.
+#include <firmware/constants.h>
+
+#include <map>
+
+#include "taskolo_fixture.h"
+#include "tasks/tasks.h"
+
+namespace taskolo {
+namespace {
+
+class Reorder : public TaskoloTest {
+ protected:
+  // The queue as letters: R root, S and T the service CSMs, I the idle screen, then what the test
+  // opened under its own letters.
+  std::string letters() const {
+    std::string out;
+    for (int id : queue()) {
+      auto it = letter_.find(id);
+      out += it == letter_.end() ? '?' : it->second;
+    }
+    return out;
+  }
+  void name_phone_csms() {
+    Ids ids = queue();
+    letter_[ids[0]] = 'R';
+    letter_[ids[1]] = 'S';
+    letter_[ids[2]] = 'T';
+    letter_[idle_id()] = 'I';
+  }
+  std::map<int, char> letter_;
+};
+
+TEST_F(Reorder, TheEntryBelowTheTopIsHighlightedAndChoosingItSendsTheTopBehindTheIdleScreen) {
+  start_taskolo();
+  name_phone_csms();
+  int b = open_screen("messages");
+  int a = open_screen("player");
+  letter_[a] = 'A';
+  letter_[b] = 'B';
+  put_names(descriptor_of(a) + " Player A\r\n" + descriptor_of(b) + " Messages B\r\n");
+  controls().key(KEY_99);
+  ASSERT_TRUE(list_open());
+  EXPECT_EQ(list_items(), (Texts{"Player A", "Messages B", "IDLE Screen"}));
+  controls().key(ENTER_BUTTON);
+  EXPECT_FALSE(list_open());
+  EXPECT_EQ(letters(), "RSTAIB");
+  EXPECT_EQ(phone().tasks().csm_of_gui(phone().tasks().top_gui_id())->id, b) << "B's screen has the focus";
+  controls().key('5');
+  EXPECT_EQ(phone().log().with("KEY messages").back(), "KEY messages 404 53");
+  controls().key(KEY_99);
+  EXPECT_EQ(list_items(), (Texts{"Messages B", "IDLE Screen", "Player A"})) << "A between the idle screen and the daemons";
+}
+
+TEST_F(Reorder, TheLeftSoftKeySendsEveryProgramAboveTheIdleScreenBehindIt) {
+  start_taskolo();
+  name_phone_csms();
+  letter_[open_screen("calls0")] = 'A';
+  letter_[open_screen("messages")] = 'B';
+  controls().key(KEY_99);
+  controls().key(LEFT_SOFT);
+  EXPECT_EQ(letters(), "RSTABI");
+  auto* idle = reinterpret_cast<MAIN_CSM*>(phone().tasks().find_csm(idle_id()));
+  EXPECT_EQ(phone().tasks().top_gui_id(), idle->gui_id);
+}
+
+// Command 2 brings a CSM forward by id: the queue after each request, from the same start.
+TEST_F(Reorder, RequestsByIdReorderOnlyWhatLiesBetweenTheAnchorAndTheTop) {
+  struct Case {
+    char target;  // a letter of the queue, or '-' for an id nothing has
+    const char* after;
+  };
+  const Case cases[] = {
+      {'A', "RSTBCIA"},  // the programs above A go behind the idle screen, keeping their order
+      {'B', "RSTCIAB"},
+      {'C', "RSTIABC"},  // already in front
+      {'I', "RSTABCI"},  // the idle screen forward: all programs behind it
+      {'-', "RSTIABC"},  // no such CSM
+      {'S', "RSTIABC"},  // below the anchor: nothing moves, and nothing loops
+      {'T', "RSTIABC"},  // the anchor itself
+      {'R', "RSTIABC"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.target);
+    boot();
+    letter_.clear();
+    start_taskolo();
+    name_phone_csms();
+    letter_[open_screen("calls0")] = 'A';
+    letter_[open_screen("calls1")] = 'B';
+    letter_[open_screen("calls2")] = 'C';
+    int id = 0x7FFF0000;
+    for (const auto& [csm, letter] : letter_)
+      if (letter == c.target) id = csm;
+    command(2, id);
+    EXPECT_EQ(letters(), c.after);
+  }
+}
+
+}  // namespace
+}  // namespace taskolo
