@@ -160,6 +160,8 @@ class Page(unittest.TestCase):
         self.browser.find_element(By.ID, "upload").click()
         sent = folder + os.path.basename(path)
         self.wait.until(lambda b: b.find_element(By.ID, "drive-status").text == f"sent: {sent}")
+        # The folder's list is fetched again after the status shows: wait for the file's row.
+        self.wait.until(lambda b: b.find_elements(By.XPATH, f"//tr[@data-path='{sent}']"))
 
     def downloaded(self, name):
         path = os.path.join(self.downloads, name)
