@@ -8,8 +8,6 @@ int MAINCSM_ID;
 int MAINGUI_ID;
 RECT Canvas = {0, 0, 132, 176};
 
-#define NOT_ENOUGH_MEMORY "Not enough memory!"
-
 static bool is_daemon;  // set by StartDaemon: the CSM has no GUI
 
 static void ShowNoMemory(void) { ShowMSG(1, app.no_memory ? app.no_memory : NOT_ENOUGH_MEMORY); }

@@ -44,6 +44,9 @@ struct APP_DESC {
 };
 FW_LAYOUT(APP_DESC, 52);
 
+// What a screen application shows when memory runs out, unless it names its own text.
+#define NOT_ENOUGH_MEMORY "Not enough memory!"
+
 #define CANVAS_FIXED 0   // Canvas as it stands: 0, 0, 132, 176 unless the program set it
 #define CANVAS_SCREEN 1  // right and bottom edges from ScreenW and ScreenH
 

@@ -42,12 +42,16 @@ struct TemporaryPhone {
   }
 };
 
-sim::Phone& phone() {
-  static TemporaryPhone temporary;
-  return *temporary.phone;
+TemporaryPhone& temporary() {
+  static TemporaryPhone t;
+  return t;
 }
 
 }  // namespace
+
+sim::Phone& phone() { return *temporary().phone; }
+
+std::string drive4_file(const std::string& name) { return temporary().drives + "/4/" + name; }
 
 void run_reader(IMGHDR* (*reader)(char* buf, int len), const uint8_t* data, size_t size) {
   sim::Phone& p = phone();

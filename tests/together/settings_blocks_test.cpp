@@ -85,6 +85,10 @@ const Block kBlocks[] = {
      "display: choice of 2 = midlet [elf, midlet]\n"
      "midlet: text 0..63 = \"0:\\ZBin\\screensavers\\screensaver.jar\"\n"
      "elf: text 0..63 = \"0:\\ZBin\\screensavers\\screensaver.elf\"\n"},
+    {"Brushly", "Brushly",
+     "Default bitmap quality: choice of 3 = 24бит+альфа [8бит, 16бит, 24бит+альфа]\n"
+     "Default zoom mod: choice of 2 = 1x [1x, 2x]\n"
+     "Save bmp to: text 0..63 = \"4:\\ZBin\\Brushly\\save\"\n"},
 };
 
 void PrintTo(const Block& b, std::ostream* out) { *out << b.program; }

@@ -4,6 +4,8 @@
   DRIVES/0/ZBin/Sonetta/Skins/Default/   the player's default skin for 132 x 176: eleven PNGs and
                                          skins.dat, the layout they are drawn by
   DRIVES/0/ZBin/sndElfs/Chimeo/Chimeo.png  the talking clock's idle-screen icon
+  DRIVES/4/Pictures/sunset.bmp           the paint program's sample: sunset.png beside it as a
+                                         32-bit BMP with its alpha
 
 usage: make_pictures.py DRIVES
 """
@@ -20,6 +22,8 @@ DIM = (110, 122, 160, 255)
 AMBER = (255, 190, 40, 255)
 PANEL = (12, 18, 40, 255)
 CLEAR = (0, 0, 0, 0)
+# Where the sources' own pictures are kept (sunset.png).
+KEPT_DRIVES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "data", "drives")
 
 
 def save(image, path):
@@ -176,6 +180,10 @@ def main(drives):
     with open(os.path.join(skin, "skins.dat"), "wb") as f:
         f.write(layout())
     save(clock_icon(), os.path.join(clock, "Chimeo.png"))
+    pictures = os.path.join(drives, "4", "Pictures")
+    os.makedirs(pictures, exist_ok=True)
+    sunset = Image.open(os.path.join(KEPT_DRIVES, "4", "Pictures", "sunset.png"))
+    sunset.convert("RGBA").save(os.path.join(pictures, "sunset.bmp"), "BMP")
 
 
 if __name__ == "__main__":

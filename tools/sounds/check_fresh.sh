@@ -12,3 +12,4 @@ trap 'rm -rf "$fresh"' EXIT
 diff -r "$fresh/0/ZBin/sndElfs" "$kept/0/ZBin/sndElfs"
 diff -r "$fresh/0/ZBin/Sonetta" "$kept/0/ZBin/Sonetta"
 for tune in "$fresh"/4/Music/*.wav; do cmp "$tune" "$kept/4/Music/$(basename "$tune")"; done
+cmp "$fresh/4/Pictures/sunset.bmp" "$kept/4/Pictures/sunset.bmp"

@@ -63,6 +63,14 @@ Picture picture_of(const IMGHDR& img) {
     case IMG_PACKED565:
       unpack(img.bitmap + 8, pic.pixels);
       break;
+    case IMG_BGRA32:
+      pic.alpha.resize(pic.pixels.size());
+      for (size_t i = 0; i < pic.pixels.size(); ++i) {
+        const uint8_t* p = img.bitmap + 4 * i;
+        pic.pixels[i] = rgb565(p[2], p[1], p[0]);
+        pic.alpha[i] = p[3];
+      }
+      break;
     default: {
       char text[64];
       std::snprintf(text, sizeof text, "DrawObject: pixel format 0x%X is not provided", img.bpnum);

@@ -48,6 +48,12 @@ void svc_DrawRectangle(int x1, int y1, int x2, int y2, int flags, const char* pe
   svc_DrawRoundedFrame(x1, y1, x2, y2, 0, 0, flags, pen, brush);
 }
 
+// The flags change nothing here.
+void svc_drawArc(int x1, int y1, int x2, int y2, int start, int end, int, const char* pen, const char* brush) {
+  Rgba p = colour_or_clear(pen), b = colour_or_clear(brush);
+  sim::draw_arc(screen(), x1, y1, x2, y2, start, end, pen ? &p : nullptr, brush ? &b : nullptr);
+}
+
 // type 0 solid, 1 dotted, 2 dashed; other types draw solid.
 void svc_DrawLine(int x1, int y1, int x2, int y2, int type, const char* pen) {
   if (!pen) return;

@@ -48,12 +48,17 @@ struct Box {
 
 class Screen {
  public:
+  // The phone's frame buffer (frame_buffer.h) when no other screen holds it.
   Screen(int width, int height);
+  ~Screen();
+  Screen(Screen&& other) noexcept;
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
 
   int width() const { return width_; }
   int height() const { return height_; }
-  uint16_t* buffer() { return pixels_.data(); }
-  const std::vector<uint16_t>& pixels() const { return pixels_; }
+  uint16_t* buffer() { return pixels_; }
+  std::vector<uint16_t> pixels() const { return {pixels_, pixels_ + size_t(width_) * height_}; }
   uint16_t pixel(int x, int y) const { return pixels_[size_t(y) * width_ + x]; }
   Box bounds() const { return Box{0, 0, width_ - 1, height_ - 1}; }
 
@@ -68,6 +73,8 @@ class Screen {
   // Blends by alpha; points outside the screen are dropped.
   void plot(int x, int y, Rgba c);
   void plot565(int x, int y, uint16_t c);
+  // `alpha` of 255 parts of c over what is there.
+  void blend565(int x, int y, uint16_t c, uint8_t alpha);
   // Inclusive corners, in any order. An opaque fill hides the texts beneath (see covered()).
   void fill(int x1, int y1, int x2, int y2, Rgba c);
 
@@ -110,7 +117,8 @@ class Screen {
 
   int width_;
   int height_;
-  std::vector<uint16_t> pixels_;
+  std::vector<uint16_t> own_pixels_;  // when the frame buffer is another screen's
+  uint16_t* pixels_;
   std::vector<TextRecord> texts_;  // in drawing order
   uint64_t pixels_written_ = 0;
 };

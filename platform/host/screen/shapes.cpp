@@ -30,7 +30,40 @@ bool drawn(LineStyle style, int64_t step) {
   }
 }
 
+// Whether (dx, dy) from the centre, y down, lies at an angle within start..end degrees.
+bool in_sector(double dx, double dy, int start, int end) {
+  if (end - start >= 360 || (dx == 0 && dy == 0)) return true;
+  auto norm = [](double a) { return std::fmod(std::fmod(a, 360) + 360, 360); };
+  double angle = norm(std::atan2(-dy, dx) * 180 / M_PI);
+  double from = norm(start), span = norm(end - start);
+  return norm(angle - from) <= span;
+}
+
 }  // namespace
+
+void draw_arc(Screen& screen, int x1, int y1, int x2, int y2, int start, int end, const Rgba* pen,
+              const Rgba* brush) {
+  x1 = clamp_coord(x1), y1 = clamp_coord(y1), x2 = clamp_coord(x2), y2 = clamp_coord(y2);
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  // Twice the offsets from the centre keep the half pixels of an even box whole.
+  double w = double(x2) - x1, h = double(y2) - y1;
+  auto inside = [&](int x, int y) {
+    if (x < x1 || x > x2 || y < y1 || y > y2) return false;
+    if (w == 0 || h == 0) return true;
+    double dx = 2.0 * x - x1 - x2, dy = 2.0 * y - y1 - y2;
+    return dx * dx * h * h + dy * dy * w * w <= w * w * h * h;
+  };
+  for (int y = std::max(y1, 0); y <= std::min(y2, screen.height() - 1); ++y) {
+    for (int x = std::max(x1, 0); x <= std::min(x2, screen.width() - 1); ++x) {
+      if (!inside(x, y)) continue;
+      if (!in_sector(2.0 * x - x1 - x2, 2.0 * y - y1 - y2, start, end)) continue;
+      bool edge = !inside(x - 1, y) || !inside(x + 1, y) || !inside(x, y - 1) || !inside(x, y + 1);
+      const Rgba* colour = edge ? pen : brush;
+      if (colour) screen.plot(x, y, *colour);
+    }
+  }
+}
 
 void draw_frame(Screen& screen, int x1, int y1, int x2, int y2, int x_radius, int y_radius, const Rgba* pen,
                 const Rgba* brush) {

@@ -85,6 +85,32 @@ TEST_F(ImagesObjects, EachFormatWithItsTransparentValue) {
   }
 }
 
+// Format 10: B, G, R, A a pixel; alpha 0 leaves what is beneath, 0xFF covers it, values between
+// blend in proportion; only the opaque pixels hide texts.
+TEST_F(ImagesObjects, FormatTenBlendsEachPixelByItsAlpha) {
+  screen().fill(0, 0, 20, 20, kBlack);
+  Record bgra(4, 1, IMG_BGRA32,
+              {0x00, 0x00, 0xFF, 0xFF,   // red, opaque
+               0xFF, 0x00, 0x00, 0x00,   // blue, clear
+               0xFF, 0xFF, 0xFF, 0x80,   // white, half
+               0x00, 0xFF, 0x00, 0x01}); // green, almost clear
+  draw(&bgra.img, 10, 10);
+  EXPECT_EQ(region(10, 10, 11, 10), "RK/");
+  EXPECT_EQ(screen().pixel(12, 10), sim::rgb565(128, 128, 128));
+  EXPECT_EQ(screen().pixel(13, 10), sim::rgb565(0, 1, 0));
+
+  clear();
+  screen().draw_text(u"a", 0, 0, 5, 5, 1, 0, kBlack, kClear);
+  screen().draw_text(u"b", 6, 0, 11, 5, 1, 0, kBlack, kClear);
+  std::vector<uint8_t> pixels;
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 12; ++x)
+      for (int b : {0x00, 0x00, 0xFF, x < 6 ? 0xFF : 0xC8}) pixels.push_back(uint8_t(b));
+  Record half(12, 6, IMG_BGRA32, pixels);
+  draw(&half.img, 0, 0);
+  EXPECT_EQ(screen().visible_texts(), std::vector<std::string>{"b"});
+}
+
 TEST_F(ImagesObjects, TheRectangleAndTheScreenClip) {
   Record red(4, 4, IMG_RGB565, le16s(std::vector<uint16_t>(16, 0xF800)));
   draw(&red.img, 10, 10, 2, 3);

@@ -78,6 +78,48 @@ TEST_F(ScreenDraw, AlphaBlendsOverWhatIsThere) {
   EXPECT_EQ(screen().pixel(21, 0), px(kRed));
 }
 
+// The ellipse inscribed in the box: the outline in the pen touches the middle of each side, the
+// inside is the brush, the box's corners stay; a sector keeps to its angles (counter-clockwise
+// from three o'clock).
+TEST_F(ScreenDraw, ArcsAreTheEllipseInTheirBox) {
+  Colour red(kRed), blue(kBlue);
+  svc_drawArc(10, 10, 20, 20, 0, 360, 1, red, blue);
+  for (auto [x, y] : {std::pair{15, 10}, {10, 15}, {20, 15}, {15, 20}}) EXPECT_EQ(screen().pixel(x, y), px(kRed)) << x << "," << y;
+  EXPECT_EQ(screen().pixel(15, 15), px(kBlue));
+  for (auto [x, y] : {std::pair{10, 10}, {20, 10}, {10, 20}, {20, 20}, {9, 15}, {21, 15}}) EXPECT_EQ(screen().pixel(x, y), px(kWhite)) << x << "," << y;
+  EXPECT_EQ(ink(), (sim::Box{10, 10, 20, 20}));
+
+  struct Case {
+    int start, end;
+    std::string quarters;  // inside points right-up, left-up, left-down, right-down: B brush, W not
+  } cases[] = {
+      {0, 90, "BWWW"}, {90, 180, "WBWW"}, {270, 360, "WWWB"}, {300, 60, "BWWB"}, {-90, 0, "WWWB"}, {0, 720, "BBBB"},
+  };
+  for (const Case& c : cases) {
+    clear();
+    svc_drawArc(20, 20, 60, 40, c.start, c.end, 0, red, blue);
+    std::string seen;
+    for (auto [x, y] : {std::pair{45, 25}, {35, 25}, {35, 35}, {45, 35}}) seen += screen().pixel(x, y) == px(kBlue) ? 'B' : 'W';
+    EXPECT_EQ(seen, c.quarters) << c.start << ".." << c.end;
+  }
+  // Flat boxes are all outline; a missing colour draws nothing of its part.
+  clear();
+  svc_drawArc(5, 5, 15, 5, 0, 360, 0, red, blue);
+  EXPECT_EQ(count(px(kRed)), 11);
+  clear();
+  svc_drawArc(10, 10, 20, 20, 0, 360, 0, nullptr, blue);
+  EXPECT_EQ(count(px(kRed)), 0);
+  EXPECT_EQ(screen().pixel(15, 15), px(kBlue));
+}
+
+// Pen alpha 0xC8 is over 100: opaque; brush alpha 0x37 (55) lets 45 parts of what is beneath through.
+TEST_F(ScreenDraw, AlphaOfAHundredOrMoreIsOpaque) {
+  const char pen[4] = {0, 0, 0, char(0xC8)}, brush[4] = {char(0xFF), 0, 0, 0x37};
+  svc_DrawRectangle(0, 0, 9, 9, 1, pen, brush);
+  EXPECT_EQ(screen().pixel(0, 0), px(kBlack));
+  EXPECT_EQ(screen().pixel(5, 5), sim::rgb565(255, 255 * 45 / 100, 255 * 45 / 100));
+}
+
 TEST_F(ScreenDraw, LinesIncludeBothEndsInTheirStyle) {
   struct Case {
     int type, from, to;

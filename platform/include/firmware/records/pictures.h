@@ -19,6 +19,7 @@ FW_OFFSET(IMGHDR, bitmap, 4);
 #define IMG_RGB332 5          // 1 byte a pixel: red 3 bits (7-5), green 3 (4-2), blue 2 (1-0)
 #define IMG_RGB565 8          // 2 bytes a pixel, little-endian: red 5 bits, green 6, blue 5
 #define IMG_PACKED565 0x88    // 8 reserved bytes, then the packed pixel stream of a GPF file
+#define IMG_BGRA32 10         // 4 bytes a pixel: blue, green, red, alpha (0 clear, 0xFF opaque, blends between)
 #define IMG_RGB332_CLEAR 0xC0     // the transparent value of format 5
 #define IMG_RGB565_CLEAR 0xE000   // the transparent value of formats 8 and 0x88
 
