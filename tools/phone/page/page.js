@@ -308,8 +308,9 @@ function setUpDrives(drives) {
     const query = `folder=${encodeURIComponent(folder)}&name=${encodeURIComponent(file.name)}`;
     const reply = await fetch('/api/upload?' + query, { method: 'POST', body: file });
     const body = await reply.json().catch(() => ({ error: `refused (${reply.status})` }));
+    // The listing first, so that what the status names is in it.
+    await showFolder(folder);
     driveStatus(reply.ok ? `sent: ${body.path}` : body.error, !reply.ok);
-    showFolder(folder);
   });
   showFolder(drives.includes('4:\\') ? '4:\\' : drives[0]);
 }

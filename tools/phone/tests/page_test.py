@@ -150,8 +150,8 @@ class Page(unittest.TestCase):
         self.wait_for_log(f"START {program}", started + 1)
 
     def open_folder(self, path):
-        self.browser.execute_script("showFolder(arguments[0])", path)
-        self.wait.until(lambda b: b.find_element(By.ID, "folder-path").text.lower() == path.lower())
+        self.browser.execute_async_script("showFolder(arguments[0]).then(arguments[1])", path)
+        self.assertEqual(self.browser.find_element(By.ID, "folder-path").text.lower(), path.lower())
 
     def upload(self, path, folder):
         """Sends a file of the computer into a folder of the phone, as a person does."""
@@ -160,6 +160,7 @@ class Page(unittest.TestCase):
         self.browser.find_element(By.ID, "upload").click()
         sent = folder + os.path.basename(path)
         self.wait.until(lambda b: b.find_element(By.ID, "drive-status").text == f"sent: {sent}")
+        self.assertTrue(self.browser.find_elements(By.XPATH, f"//tr[@data-path='{sent}']"), "not in the listing")
 
     def downloaded(self, name):
         path = os.path.join(self.downloads, name)
