@@ -1,6 +1,8 @@
 // The screen: an input dialog with the word to translate and the answer.
 #include "dictionary.h"
 
+#include "frame/dialog_items.h"
+
 #define ITEM_WORD 2
 #define ITEM_ANSWER 4
 #define WORD_SIZE 40
@@ -60,11 +62,8 @@ static int ed1_onkey(GUI* data, GUI_MSG* msg) {
 }
 
 static int add_item(void* eq, int type, const char* text) {
-  EDITCONTROL ec;
-  PrepareEditControl(&ec);
   wsprintf(ews, "%t", text);
-  ConstructEditControl(&ec, type, ECF_NORMAL, ews, 256);
-  return AddEditControlToEditQend(eq, &ec, malloc_adr());
+  return AddDialogItem(eq, type, ews);
 }
 
 int create_ed(void) {

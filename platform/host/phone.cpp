@@ -182,6 +182,18 @@ bool Phone::start(const std::string& name, const std::string& own_path, const st
   return true;
 }
 
+bool Phone::work_left() {
+  if (work_tick_ != timers_.now()) {
+    work_tick_ = timers_.now();
+    work_done_ = 0;
+  }
+  return work_done_ < Tasks::kWorkPerTick;
+}
+
+bool Phone::interface_work_waits() const {
+  return tasks_->has_messages() || tasks_->redraw_pending();
+}
+
 bool Phone::step() {
   // Queue commands run as soon as the handler that queued them has returned.
   if (tasks_->has_commands()) {
@@ -191,11 +203,13 @@ bool Phone::step() {
   bool closed = false;
   guarded([&] { closed = tasks_->close_marked(); });
   if (closed) return true;
-  if (tasks_->has_messages()) {
+  if (work_left() && tasks_->has_messages()) {
+    ++work_done_;
     guarded([&] { tasks_->deliver_next(); });
     return true;
   }
-  if (tasks_->redraw_pending()) {
+  if (work_left() && tasks_->redraw_pending()) {
+    ++work_done_;
     guarded([&] { tasks_->redraw_now(); });
     return true;
   }
@@ -216,6 +230,12 @@ bool Phone::step() {
 }
 
 void Phone::run_until_idle() {
+  work_tick_ = timers_.now();
+  work_done_ = 0;
+  run_loop();
+}
+
+void Phone::run_loop() {
   while (step()) {
   }
   if (tasks_->lock_depth() != 0) {
@@ -225,14 +245,19 @@ void Phone::run_until_idle() {
   }
 }
 
+// Tick by tick while the interface task has work left over from the last, else from one timer
+// to the next.
 void Phone::wait(uint64_t ticks) {
   uint64_t target = timers_.now() + ticks;
-  for (auto due = timers_.next_due(); due && *due <= target; due = timers_.next_due()) {
-    timers_.advance_to(*due);
-    run_until_idle();
+  for (;;) {
+    std::optional<uint64_t> next = timers_.next_due();
+    if (interface_work_waits() && (!next || *next > timers_.now() + 1)) next = timers_.now() + 1;
+    if (!next || *next > target) break;
+    timers_.advance_to(*next);
+    run_loop();
   }
   timers_.advance_to(target);
-  run_until_idle();
+  run_loop();
 }
 
 }  // namespace sim

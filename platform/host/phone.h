@@ -83,9 +83,11 @@ class Phone {
   void add_resources(ImageResources& part) { resources_.push_back(&part); }
 
   // --- the loop ------------------------------------------------------------------------------
-  // Runs until nothing is left to do now: messages, worker jobs, redraws, timers due.
+  // Runs until nothing is left to do now: messages, worker jobs, redraws, timers due. Returns
+  // with messages or a redraw still waiting when its share of them is spent
+  // (Tasks::kWorkPerTick, counted afresh by each call); wait() carries them on.
   void run_until_idle();
-  // Lets `ticks` pass, firing the timers on the way.
+  // Lets `ticks` pass, firing the timers and doing the interface task's work on the way.
   void wait(uint64_t ticks);
 
   // Loads a fresh image of host program `name` (own path empty: the default) and queues its main
@@ -169,6 +171,11 @@ class Phone {
   void leave();
   void release_image(Image& image);
   bool step();
+  // run_until_idle within the share of the tick (work_left).
+  void run_loop();
+  // Whether the interface task may do one more message or redraw in this tick.
+  bool work_left();
+  bool interface_work_waits() const;
   void restore_services();
 
   PhoneOptions options_;
@@ -191,6 +198,8 @@ class Phone {
   std::vector<int> entered_;
   std::vector<jmp_buf*> guards_;
   bool faulted_ = false;
+  uint64_t work_tick_ = 0;
+  int work_done_ = 0;
   Phone* previous_ = nullptr;
 };
 

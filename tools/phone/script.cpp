@@ -144,12 +144,17 @@ const std::vector<Command>& commands() {
          for (const auto& t : c.controls.texts()) c.out << t << '\n';
          return {};
        }},
+      {"items", "items                        print the items of the input dialog on top, \"N TYPE TEXT\" each", 0, 0,
+       [](Context& c, const std::vector<std::string>&) -> std::string {
+         for (const auto& t : c.controls.items()) c.out << t << '\n';
+         return {};
+       }},
       {"reconfig", "reconfig \"PHONE PATH\"        tell the programs that this settings file changed", 1, 1,
        [](Context& c, const std::vector<std::string>& a) -> std::string {
          if (!c.controls.reconfig(sim::cp1251_from_utf8(a[0]))) return "no memory for the message";
          return {};
        }},
-      {"set", "set NAME VALUE...            change the phone's condition (names below)", 2, 4,
+      {"set", "set NAME VALUE...            change the phone's condition (names below)", 2, 9,
        [](Context& c, const std::vector<std::string>& a) -> std::string {
          return c.controls.set(a[0], std::vector<std::string>(a.begin() + 1, a.end()));
        }},

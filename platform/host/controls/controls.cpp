@@ -101,12 +101,14 @@ std::vector<std::string> Controls::messages() const {
   return out;
 }
 
+std::vector<std::string> Controls::items() const { return dialog_items(phone_); }
+
 bool Controls::shot(const std::string& path, int scale) const { return phone_.screen().write_png(path, scale); }
 
 std::vector<uint8_t> Controls::shot_png(int scale) const { return phone_.screen().png(scale); }
 int Controls::screen_width() const { return phone_.screen().width(); }
 int Controls::screen_height() const { return phone_.screen().height(); }
-const std::vector<uint16_t>& Controls::screen_pixels() const { return phone_.screen().pixels(); }
+std::vector<uint16_t> Controls::screen_pixels() const { return phone_.screen().pixels(); }
 
 std::optional<FolderListing> Controls::folder(std::string_view path, std::string& error) {
   return list_folder(phone_.files(), path, error);

@@ -64,6 +64,9 @@ class Controls {
   std::vector<std::string> texts() const;
   // The texts of the message boxes shown so far (the MSG lines).
   std::vector<std::string> messages() const;
+  // The items of the input dialog on top, "N TYPE TEXT" each (widgets/input_dialog.h); nothing
+  // when the top GUI is no input dialog.
+  std::vector<std::string> items() const;
   // Writes the screen as a PNG, each pixel a square of scale x scale; false on an I/O error.
   bool shot(const std::string& path, int scale = 1) const;
   // The same PNG's bytes.
@@ -71,7 +74,7 @@ class Controls {
   // The screen's pixels, RGB565, row by row.
   int screen_width() const;
   int screen_height() const;
-  const std::vector<uint16_t>& screen_pixels() const;
+  std::vector<uint16_t> screen_pixels() const;
 
   // --- the drives, to and from the computer (drive_transfer.h; paths and names in UTF-8) ----
   std::optional<FolderListing> folder(std::string_view path, std::string& error);

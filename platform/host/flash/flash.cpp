@@ -12,6 +12,7 @@
 #include <firmware/records.h>
 
 #include "flash/entry_points.h"
+#include "flash/identity.h"
 #include "images/builtin_pictures.h"
 #include "phone.h"
 
@@ -71,6 +72,12 @@ void put_pictures() {
   }
 }
 
+void put_service_table() {
+  uint32_t words[kServiceTableWords];
+  for (unsigned n = 0; n < kServiceTableWords; ++n) words[n] = service_table_word(n);
+  write(kServiceTable, words, sizeof words);
+}
+
 void map_once() {
   void* at = mmap(reinterpret_cast<void*>(kBase), kEnd - kBase, PROT_READ,
                   MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED_NOREPLACE | MAP_NORESERVE, -1, 0);
@@ -87,6 +94,8 @@ void map_once() {
   sigemptyset(&sa.sa_mask);
   sigaction(SIGSEGV, &sa, &g_previous);
   put_pictures();
+  put_identity();
+  put_service_table();
 }
 
 }  // namespace
@@ -94,6 +103,11 @@ void map_once() {
 void map() {
   static const bool mapped = (map_once(), true);
   (void)mapped;
+}
+
+uint32_t service_table_word(unsigned n) {
+  if (n >= kServiceTableWords || !(Phone::provides(n) || Phone::provides(0x8000 + n))) return 0;
+  return uint32_t(kServiceCode + n * kServiceCodeSize);
 }
 
 void write(uintptr_t address, const void* bytes, size_t size) {

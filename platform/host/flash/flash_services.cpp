@@ -1,5 +1,8 @@
-// What programs find in the flash window: entry points by name, the picture table.
+// What programs find in the flash window: entry points by name, the picture table, the EEPROM
+// blocks and the phone's identity texts.
+#include "flash/eeprom.h"
 #include "flash/entry_points.h"
+#include "flash/identity.h"
 #include "flash/flash.h"
 #include "images/builtin_pictures.h"
 #include "phone.h"
@@ -19,5 +22,9 @@ void* svc_GetPITaddr(int num) {
   if (num < 0 || !sim::builtin_picture(num)) return nullptr;
   return reinterpret_cast<void*>(sim::flash::kPictureTable + uintptr_t(num) * sim::flash::kPictureEntrySize);
 }
+
+void* svc_GetEELiteBlockAddress(short block) { return reinterpret_cast<void*>(sim::flash::eeprom_block(block)); }
+
+char* svc_Get_Phone_Info(int index) { return const_cast<char*>(sim::flash::phone_info(index)); }
 
 }  // extern "C"

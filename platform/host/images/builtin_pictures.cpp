@@ -1,6 +1,9 @@
 #include "images/builtin_pictures.h"
 
 #include <algorithm>
+#include <cstring>
+#include <initializer_list>
+#include <iterator>
 #include <map>
 #include <utility>
 
@@ -115,6 +118,83 @@ Picture confirm(int) {
   return s.take();
 }
 
+// A picture from rows of letters: '.' clear, 'k' ink, 'w' paper, 'r' red, 'g' green, 'b' blue,
+// 'y' yellow; all rows as long as the first.
+Picture from_rows(std::initializer_list<const char*> rows) {
+  Sketch s(int(std::strlen(*rows.begin())), int(rows.size()));
+  int y = 0;
+  for (const char* row : rows) {
+    for (int x = 0; row[x]; ++x) {
+      switch (row[x]) {
+        case 'k': s.fill(x, y, x, y, kInk); break;
+        case 'w': s.fill(x, y, x, y, kPaper); break;
+        case 'r': s.fill(x, y, x, y, kRed); break;
+        case 'g': s.fill(x, y, x, y, kGreen); break;
+        case 'b': s.fill(x, y, x, y, kBlue); break;
+        case 'y': s.fill(x, y, x, y, kYellow); break;
+        default: break;
+      }
+    }
+    ++y;
+  }
+  return s.take();
+}
+
+Picture arrow_left(int) {
+  return from_rows({"...y......", "..yy......", ".yyyyyyyyy", "yyyyyyyyyy", ".yyyyyyyyy", "..yy......",
+                    "...y......"});
+}
+
+Picture disk(int) {
+  return from_rows({"..bbbbbbb.", ".bwwwwwwbb", "bbwwwwwwbb", "bbbbbbbbbb", "bbbbbbbbbb", "bbkkkkkkbb",
+                    "bbkwwwwkbb", "bbkwwwwkbb", "bbkkkkkkbb", ".bbbbbbbb."});
+}
+
+Picture clock(int) {
+  return from_rows({"...kkkk...", "..kwwwwk..", ".kwwwkwwk.", "kwwwwkwwwk", "kwwwwkwwwk", "kwwwwkkkwk",
+                    "kwwwwwwwwk", ".kwwwwwwk.", "..kwwwwk..", "...kkkk..."});
+}
+
+Picture bell(int) {
+  return from_rows({"....yy....", "...yyyy...", "..yyyyyy..", "..yyyyyy..", "..yyyyyy..", ".yyyyyyyy.",
+                    "yyyyyyyyyy", "..........", "....yy....", ".........."});
+}
+
+// The GPRS states: the letter G, struck out when off, broken when the connection was lost,
+// with arrows when connected.
+Picture gprs_off(int) {
+  return from_rows({"r..kkkk..r", ".rk....kr.", "k.r...r...", "k..r.r....", "k...r.kkk.", "k..r.r..k.",
+                    "k.r...r.k.", ".rk....kr.", "r..kkkk..r", ".........."});
+}
+
+Picture gprs_lost(int) {
+  return from_rows({"...yyyy...", "..y....y..", ".y........", ".y........", ".y....yyy.", "........y.",
+                    ".y......y.", "..y....y..", "...yyyy...", ".........."});
+}
+
+Picture gprs_on(int) {
+  return from_rows({"...gggg...", "..g....g..", ".g........", ".g........", ".g....ggg.", ".g......g.",
+                    ".g......g.", "..g....g..", "...gggg...", ".........."});
+}
+
+Picture gprs_connected(int) {
+  return from_rows({"..gggg..b.", ".g....gbbb", "g........b", "g........b", "g...ggg..b", "g.....g.b.",
+                    "g.....gbbb", ".g....g.b.", "..gggg....", ".........."});
+}
+
+// Pictures kPictogramFirst and up, in this order.
+struct Pictogram {
+  char16_t code;
+  Picture (*make)(int);
+};
+const Pictogram kPictograms[] = {
+    {0xE1BD, arrow_left}, {0xE175, disk},    {0xE176, clock},   {0xE177, bell},
+    {0xE44C, gprs_off},   {0xE413, gprs_lost}, {0xE44E, gprs_on}, {0xE411, gprs_connected},
+};
+const int kPictogramFirst = 0x2C0;
+
+Picture pictogram(int index) { return kPictograms[index].make(0); }
+
 struct Range {
   int first;
   int count;
@@ -129,9 +209,16 @@ const Range kRanges[] = {
     {1368, 14, thermometer},
     {1900, 4, battery},
     {PICTURE_CONFIRM, 1, confirm},
+    {kPictogramFirst, int(std::size(kPictograms)), pictogram},
 };
 
 }  // namespace
+
+int pictogram_picture(char16_t c) {
+  for (size_t i = 0; i < std::size(kPictograms); ++i)
+    if (kPictograms[i].code == c) return kPictogramFirst + int(i);
+  return -1;
+}
 
 std::vector<int> builtin_picture_numbers() {
   std::vector<int> numbers;

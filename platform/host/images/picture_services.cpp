@@ -45,6 +45,12 @@ int svc_GetImgWidth(int picture) {
   return pic ? pic->width : 0;
 }
 
+// The picture a pictogram character draws as; 0x10000 for a character that is none.
+int svc_GetPicNByUnicodeSymbol(int wchar) {
+  int number = wchar >= 0 && wchar <= 0xFFFF ? sim::pictogram_picture(char16_t(wchar)) : -1;
+  return number < 0 ? 0x10000 : number;
+}
+
 int svc_GetImgHeight(int picture) {
   if (unsigned(picture) >= kFirstPath) {
     const sim::RgbaPicture* pic = picture_at_path(picture);

@@ -31,10 +31,33 @@ const uint8_t kPalette[kPaletteSize][4] = {
     {0, 0, 0, 0},          // 23 transparent: texts drawn with it as brush keep their background
 };
 
+const int kSchemeSize = kSchemeLast - kSchemeFirst + 1;
+
+// Row r (0..5) of the scheme, column c (0..9): hue c / 2 of red, orange, green, blue, violet,
+// the odd columns a deeper shade; every row is lighter than the one before.
+struct Scheme {
+  uint8_t colours[kSchemeSize][4];
+  Scheme() {
+    static const uint8_t kHues[5][3] = {{200, 40, 40}, {220, 130, 30}, {50, 160, 60}, {40, 90, 200}, {140, 60, 170}};
+    for (int i = 0; i < kSchemeSize; ++i) {
+      int row = i / 10, column = i % 10;
+      const uint8_t* hue = kHues[column / 2];
+      int deep = column % 2;
+      for (int k = 0; k < 3; ++k) {
+        int base = deep ? hue[k] * 2 / 3 : hue[k];
+        colours[i][k] = uint8_t(base + (255 - base) * row / 7);
+      }
+      colours[i][3] = 100;
+    }
+  }
+};
+
 }  // namespace
 
-// The phone has no colour by a number past its table: such a colour draws nothing.
+// The phone has no colour by a number outside its tables: such a colour draws nothing.
 const uint8_t* palette_colour(int index) {
+  static const Scheme scheme;
+  if (index >= kSchemeFirst && index <= kSchemeLast) return scheme.colours[index - kSchemeFirst];
   return kPalette[index >= 0 && index < kPaletteSize ? index : kTransparentColour];
 }
 

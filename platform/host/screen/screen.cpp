@@ -1,5 +1,7 @@
 #include "screen.h"
 
+#include "screen/frame_buffer.h"
+
 #include <png.h>
 
 #include <algorithm>
@@ -7,7 +9,22 @@
 
 namespace sim {
 
-Screen::Screen(int width, int height) : width_(width), height_(height), pixels_(size_t(width) * height, 0) {}
+Screen::Screen(int width, int height) : width_(width), height_(height) {
+  pixels_ = claim_frame_buffer(size_t(width) * height);
+  if (!pixels_) {
+    own_pixels_.assign(size_t(width) * height, 0);
+    pixels_ = own_pixels_.data();
+  }
+}
+
+Screen::Screen(Screen&& other) noexcept
+    : width_(other.width_), height_(other.height_), own_pixels_(std::move(other.own_pixels_)),
+      texts_(std::move(other.texts_)), pixels_written_(other.pixels_written_) {
+  pixels_ = own_pixels_.empty() ? other.pixels_ : own_pixels_.data();
+  other.pixels_ = nullptr;
+}
+
+Screen::~Screen() { release_frame_buffer(pixels_); }
 
 void Screen::plot565(int x, int y, uint16_t c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
@@ -56,7 +73,7 @@ void Screen::fill(int x1, int y1, int x2, int y2, Rgba c) {
   // Opaque: whole rows at once (the idle screen repaints itself on every message).
   uint16_t value = rgb565(c.r, c.g, c.b);
   for (int y = y1; y <= y2; ++y) {
-    auto row = pixels_.begin() + std::ptrdiff_t(size_t(y) * width_);
+    uint16_t* row = pixels_ + size_t(y) * width_;
     std::fill(row + x1, row + x2 + 1, value);
   }
   pixels_written_ += uint64_t(x2 - x1 + 1) * uint64_t(y2 - y1 + 1);

@@ -48,12 +48,17 @@ struct Box {
 
 class Screen {
  public:
+  // The phone's frame buffer (frame_buffer.h) when no other screen holds it.
   Screen(int width, int height);
+  ~Screen();
+  Screen(Screen&& other) noexcept;
+  Screen(const Screen&) = delete;
+  Screen& operator=(const Screen&) = delete;
 
   int width() const { return width_; }
   int height() const { return height_; }
-  uint16_t* buffer() { return pixels_.data(); }
-  const std::vector<uint16_t>& pixels() const { return pixels_; }
+  uint16_t* buffer() { return pixels_; }
+  std::vector<uint16_t> pixels() const { return {pixels_, pixels_ + size_t(width_) * height_}; }
   uint16_t pixel(int x, int y) const { return pixels_[size_t(y) * width_ + x]; }
   Box bounds() const { return Box{0, 0, width_ - 1, height_ - 1}; }
 
@@ -112,7 +117,8 @@ class Screen {
 
   int width_;
   int height_;
-  std::vector<uint16_t> pixels_;
+  std::vector<uint16_t> own_pixels_;  // when the frame buffer is another screen's
+  uint16_t* pixels_;
   std::vector<TextRecord> texts_;  // in drawing order
   uint64_t pixels_written_ = 0;
 };

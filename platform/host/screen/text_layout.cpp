@@ -1,5 +1,6 @@
 #include "text_layout.h"
 
+#include "images/builtin_pictures.h"
 #include "text/codepage.h"
 
 namespace sim {
@@ -28,6 +29,10 @@ std::vector<TextItem> parse_text(std::u16string_view text, const FontFace& face,
       ++i;  // the code's unit: no character either
     } else if (c == u'\n') {
       items.push_back({TextItem::kBreak, 0, 0, {}});
+    } else if (int picture = pictogram_picture(c); picture >= 0 && !password) {
+      items.push_back({TextItem::kPicture, char16_t(picture), builtin_picture(picture)->width + 1, {}});
+    } else if (picture >= 0) {
+      items.push_back({TextItem::kGlyph, u'*', star, {}});
     } else if (c < 0x20 || (c >= kFirstPrivate && c <= kLastPrivate && (c < kFirstPictogram || c > kLastPictogram))) {
       continue;
     } else if (password) {

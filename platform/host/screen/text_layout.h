@@ -15,16 +15,19 @@ namespace sim {
 constexpr char16_t kFormatCode = 0xE008;
 
 struct TextItem {
-  enum Kind : uint8_t { kGlyph, kPictogram, kPen, kBreak };
+  enum Kind : uint8_t { kGlyph, kPictogram, kPicture, kPen, kBreak };
   Kind kind;
-  char16_t code;  // kGlyph: the character drawn
+  char16_t code;  // kGlyph: the character drawn; kPicture: the built-in picture's number
   int width;
   Rgba pen;  // kPen: the new pen
 };
 
 // U+E006 R*256+G B*256+A switches the pen; U+E008 and the unit after it are a formatting code
-// (the task list puts it before a daemon's name): nothing drawn, no room taken; U+E100..U+E104 are pictograms as wide as a digit;
-// other private-use characters and control characters except '\n' take no room and draw nothing.
+// (the task list puts it before a daemon's name): nothing drawn, no room taken; U+E100..U+E104
+// are pictograms as wide as a digit; the characters of pictogram_picture()
+// (images/builtin_pictures.h) are their pictures, one pixel wider than the picture, centred on
+// the line; other private-use characters and control characters except '\n' take no room and
+// draw nothing.
 // With `password` every character and pictogram becomes '*'.
 std::vector<TextItem> parse_text(std::u16string_view text, const FontFace& face, bool password);
 

@@ -1,9 +1,11 @@
 // DrawString: fill the box, lay the text out in it and paint it clipped to the box and screen.
 #include <climits>
+#include <utility>
 
 #include <firmware/constants.h>
 
 #include "fonts.h"
+#include "images/builtin_pictures.h"
 #include "screen.h"
 #include "text_layout.h"
 
@@ -26,6 +28,7 @@ class LinePainter {
     mask_width_ = std::max(0, std::min(left + line.width, clip_.x2 + 1) - origin_x_ + 1);
     mask_.assign(size_t(mask_width_) * (face_.height + 2), -1);
     pens_.clear();
+    pictures_.clear();
     int x = left;
     bool pen_recorded = false;
     for (size_t i = line.begin; i < line.end; ++i) {
@@ -35,7 +38,9 @@ class LinePainter {
         pen_recorded = false;
         continue;
       }
-      if (x + item.width > origin_x_ && x <= origin_x_ + mask_width_ - 1 && item.width > 0) {
+      if (item.kind == TextItem::kPicture) {
+        pictures_.push_back({x, item.code});
+      } else if (x + item.width > origin_x_ && x <= origin_x_ + mask_width_ - 1 && item.width > 0) {
         if (!pen_recorded) {
           pens_.push_back(pen);
           pen_recorded = true;
@@ -44,7 +49,7 @@ class LinePainter {
       }
       x += item.width;
     }
-    return paint_mask();
+    return paint_mask() | paint_pictures(top);
   }
 
  private:
@@ -95,6 +100,20 @@ class LinePainter {
     return painted;
   }
 
+  // Pictures over the ink, centred on the line and kept within it.
+  bool paint_pictures(int top) {
+    Box line = clip_.intersect(Box{clip_.x1, top, clip_.x2, top + face_.height - 1});
+    bool painted = false;
+    for (const auto& [x, number] : pictures_) {
+      const Picture& pic = *builtin_picture(number);
+      Box area = line.intersect(Box{x, top, x + pic.width - 1, top + face_.height - 1});
+      if (area.empty()) continue;
+      draw_picture(screen_, pic, x, top + (face_.height - pic.height) / 2, line);
+      painted = true;
+    }
+    return painted;
+  }
+
   bool touches_ink(int mx, int my) const {
     for (int dy = -1; dy <= 1; ++dy)
       for (int dx = -1; dx <= 1; ++dx)
@@ -110,6 +129,7 @@ class LinePainter {
   int origin_x_ = 0, origin_y_ = 0, mask_width_ = 0;
   std::vector<int16_t> mask_;  // index into pens_, -1 where no ink
   std::vector<Rgba> pens_;
+  std::vector<std::pair<int, int>> pictures_;  // left edge and picture number
 };
 
 int line_left(const Box& box, int line_width, int attr) {

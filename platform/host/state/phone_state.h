@@ -7,6 +7,7 @@
 #include "state/gprs.h"
 #include "state/lights.h"
 #include "state/modes.h"
+#include "state/network.h"
 #include "state/processor.h"
 #include "state/vibration.h"
 
@@ -17,6 +18,7 @@ struct PhoneState {
   GprsState gprs;
   Lights lights;
   ModesState modes;
+  NetworkState network;
   ProcessorState processor;
 };
 

@@ -131,6 +131,34 @@ std::string set_gprs(Phone& phone, const Values& v) {
   return "bad value " + v[0] + " (enabled, connected or bytes)";
 }
 
+// K CHANNEL LEVEL [C1 C2 CELL1 CELL2 V10]; what is not given reads 0.
+std::string set_cell(Phone& phone, const Values& v) {
+  int k;
+  if (auto e = number(v, 0, k, 0, NET_CELLS - 1); !e.empty()) return e;
+  NET_CELL cell{};
+  uint8_t c1 = 0, c2 = 0;
+  uint16_t cell1 = 0, cell2 = 0, v10 = 0;
+  for (auto e : {number(v, 1, cell.ch), number(v, 2, cell.power, 0, 255)})
+    if (!e.empty()) return e;
+  if (v.size() > 3)
+    if (auto e = number(v, 3, c1); !e.empty()) return e;
+  if (v.size() > 4)
+    if (auto e = number(v, 4, c2); !e.empty()) return e;
+  if (v.size() > 5)
+    if (auto e = number(v, 5, cell1); !e.empty()) return e;
+  if (v.size() > 6)
+    if (auto e = number(v, 6, cell2); !e.empty()) return e;
+  if (v.size() > 7)
+    if (auto e = number(v, 7, v10); !e.empty()) return e;
+  cell.c1 = c1;
+  cell.c2 = c2;
+  cell.cell1 = cell1;
+  cell.cell2 = cell2;
+  cell.unk10 = v10;
+  state(phone).network.cells[size_t(k)] = cell;
+  return {};
+}
+
 std::string set_clock(Phone& phone, const Values& v) {
   std::string text = v[0] + (v.size() > 1 ? " " + v[1] : "");
   auto t = parse_clock(text);
@@ -172,6 +200,9 @@ const std::vector<SetName>& set_names() {
       {"gprs", "enabled|connected on|off, bytes N", "the GPRS state and the bytes moved", 2, 2, set_gprs},
       {"java", "on|off", "IsNoJava (off: no Java)", 1, 1, set_java},
       {"call", "on|off", "IsCalling: a call is in progress", 1, 1, set_call},
+      {"cell", "K CHANNEL LEVEL [C1 C2 V2 V4 V10]",
+       "radio cell K (0 serving, 1-6 neighbours) at RamNet; level 0 is no cell, missing values read 0", 3, 8,
+       set_cell},
       {"clock", "YYYY-MM-DD HH:MM:SS", "the phone's date and time (timers go on as they were)", 1, 2, set_clock},
       {"hookchain", "full|free", "a full key hook chain refuses AddKeybMsgHook", 1, 1, set_hookchain},
       {"mediaplayer", "playing|stopped", "the phone's own media player (RamMediaPlayerState)", 1, 1,

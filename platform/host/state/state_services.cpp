@@ -27,6 +27,8 @@ int svc_GetFreeRamAvail(void) {
   return int(phone.heap().limit() - phone.heap().used());
 }
 
+void* svc_RamNet(void) { return state().network.cells.data(); }
+
 int svc_GetProfile(void) { return state().modes.profile; }
 int svc_IsUnlocked(void) { return !state().modes.locked; }
 int svc_IsNoJava(void) { return !state().modes.java; }

@@ -415,6 +415,7 @@ bool Tasks::covers_screen(const GUI* gui) const {
 
 void Tasks::redraw_now() {
   redraw_pending_ = false;
+  ++redraws_;
   std::vector<GUI*> stack = stacking();
   if (stack.empty()) return;
   size_t from = stack.size() - 1;

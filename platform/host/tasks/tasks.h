@@ -25,6 +25,12 @@
 // - Redraws are pended and done when no message is waiting: the top GUI draws; a GUI whose
 //   canvas does not cover the screen has the GUIs beneath drawn first. Then the layers draw over
 //   everything (the message box), in the order they were added.
+// - Work per tick: the interface task delivers at most kWorkPerTick messages and redraws (the two
+//   counted together) in one tick of the clock, and as many for each thing done from outside
+//   (a key, a start: Phone::run_until_idle); what is left waits for the next tick. A program
+//   that keeps posting messages to itself (a redraw that sends itself a key) so takes time, as
+//   on the phone, instead of holding the phone for ever; no program's ordinary work comes near
+//   the bound. Jobs and timers are not counted.
 // - SUBPROC jobs run one after another in the worker task, after the messages waiting now. The
 //   phone's own jobs (a program the loader starts) queue with them.
 // - Each CSM's GUI list (gui_ll at +28) has one 16-byte entry per GUI, in the order they were
@@ -67,6 +73,8 @@ constexpr size_t kPhoneCsms = 4;
 
 class Tasks : public ImageResources {
  public:
+  static constexpr int kWorkPerTick = 60;
+
   explicit Tasks(Phone& phone);
   ~Tasks();
 
@@ -107,6 +115,8 @@ class Tasks : public ImageResources {
   bool has_messages() const { return !messages_.empty(); }
   void deliver_next();
   bool redraw_pending() const { return redraw_pending_; }
+  // Redraws done since the phone started.
+  uint64_t redraws() const { return redraws_; }
   bool has_jobs() const { return !jobs_.empty(); }
   void run_next_job();
 
@@ -164,6 +174,7 @@ class Tasks : public ImageResources {
   int next_gui_id_ = 0x100;
   int lock_depth_ = 0;
   bool redraw_pending_ = true;
+  uint64_t redraws_ = 0;
   bool idle_timer_disabled_ = false;
   int focused_gui_ = 0;
   CSM_RAM* closing_ = nullptr;  // whose close handler runs now

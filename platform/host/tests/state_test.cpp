@@ -47,6 +47,18 @@ TEST_F(PhoneStateTest, EachSettableNameChangesWhatTheServicesReport) {
       {"java", {"off"}, [] { return svc_IsNoJava(); }, 1},
       {"java", {"on"}, [] { return svc_IsNoJava(); }, 0},
       {"call", {"on"}, [] { return svc_IsCalling(); }, 1},
+      {"cell", {"0", "512", "70", "11", "22", "301", "302", "9"},
+       [] {
+         auto* c = static_cast<const NET_CELL*>(svc_RamNet());
+         return c->ch + c->power + c->c1 + c->c2 + c->cell1 + c->cell2 + c->unk10;
+       },
+       512 + 70 + 11 + 22 + 301 + 302 + 9},
+      {"cell", {"6", "88", "90"},
+       [] {
+         auto* c = static_cast<const NET_CELL*>(svc_RamNet()) + 6;
+         return c->ch * 1000 + c->power + c->c1 + c->c2 + c->cell1 + c->cell2 + c->unk10;
+       },
+       88090},
       {"clock", {"2010-03-04", "05:06:07"},
        [] {
          TDate date{};

@@ -38,6 +38,7 @@ TEST(TextFormat, WsprintfConversions) {
       {"%s like %t", [](WSHDR* ws) { return svc_wsprintf(ws, "%s|%t", "\xC0", "\xFF"); }, "А|я"},
       {"%w", [w](WSHDR* ws) { return svc_wsprintf(ws, "<%w>", w); }, "<Ω☺x>"},
       {"%C and %c", [](WSHDR* ws) { return svc_wsprintf(ws, "%C%c", 0x263A, 0xB9); }, "☺№"},
+      {"%c of a 16-bit character", [](WSHDR* ws) { return svc_wsprintf(ws, "%c%c", 0x416, 0x2116); }, "Ж№"},
       {"negatives", [](WSHDR* ws) { return svc_wsprintf(ws, "%d %i %d", -42, -7, INT_MIN); }, "-42 -7 -2147483648"},
       {"zero padding", [](WSHDR* ws) { return svc_wsprintf(ws, "%02d:%02d %03d", 5, 17, -5); }, "05:17 -05"},
       {"hex and octal", [](WSHDR* ws) { return svc_wsprintf(ws, "%X %x %#x %o %08X", 255, 255, 255, 8, 0xBEEF); },

@@ -140,7 +140,9 @@ class Formatter {
         return put_bytes(host_format(host_spec(hex, "", 'X'), args_.word()));
       }
       case 'c': {
-        char16_t c = cp1251_to_unicode(uint8_t(args_.integer()));
+        // A byte is a code page 1251 character; a wider value is the 16-bit character itself.
+        auto v = uint32_t(args_.integer());
+        char16_t c = v > 0xFF ? char16_t(v) : cp1251_to_unicode(uint8_t(v));
         return put_padded(d, std::u16string_view(&c, 1));
       }
       case 'C': {

@@ -9,6 +9,7 @@
 #include "phone.h"
 #include "screen/screen.h"
 #include "tasks/tasks.h"
+#include "text/codepage.h"
 #include "text/wide.h"
 #include "widgets/gui_kinds.h"
 
@@ -241,6 +242,19 @@ bool type_text(Phone& phone, std::u16string_view text) {
   scroll_to_focus(d, phone.screen());
   phone.tasks().pend_redraw();
   return true;
+}
+
+std::vector<std::string> dialog_items(Phone& phone) {
+  std::vector<std::string> lines;
+  GUI* top = phone.tasks().top_gui();
+  if (!top || top->methods != &kDialogMethods) return lines;
+  const InputDialog& d = of(top);
+  for (int i = 0; i < d.count; ++i) {
+    const EditItem* item = d.item(i);
+    lines.push_back(std::to_string(i + 1) + " " + std::to_string(item->rec.type) + " " +
+                    utf8_from_utf16(ws_text(&item->ws)));
+  }
+  return lines;
 }
 
 }  // namespace sim

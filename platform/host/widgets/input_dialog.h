@@ -68,7 +68,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include <firmware/records.h>
 
@@ -110,6 +112,10 @@ InputDialog& input_dialog(Phone& phone, void* gui, const char* service);
 // cut at the item's maxlen. false when the top GUI is not an input dialog or its focused item is
 // not editable.
 bool type_text(Phone& phone, std::u16string_view text);
+
+// The items of the top GUI when it is an input dialog, one line each, "N TYPE TEXT" (N from 1,
+// the text in UTF-8 with line breaks as they are); nothing when the top GUI is none.
+std::vector<std::string> dialog_items(Phone& phone);
 
 // Moves the view so that the focused item (an editable item's cursor line) is inside the area.
 void scroll_to_focus(InputDialog& dialog, const Screen& screen);

@@ -16,4 +16,5 @@
 #include "records/lzma.h"
 #include "records/newsgold.h"
 #include "records/sound.h"
+#include "records/network.h"
 #include "records/menus.h"

@@ -44,7 +44,7 @@ void LivePhone::catch_up_with_clock() {
 }
 
 void LivePhone::publish() {
-  const std::vector<uint16_t>& pixels = controls_.screen_pixels();
+  std::vector<uint16_t> pixels = controls_.screen_pixels();
   const std::vector<std::string>& lines = controls_.phone().log().lines();
   std::lock_guard<std::mutex> lock(mutex_);
   bool changed = false;
