@@ -11,7 +11,7 @@ static int suffixed(char* out, const char* path, char tag, int n) {
 
 int SafeCreate(SAFE_FILE* f, const char* path) {
   f->fd = -1;
-  f->failed = 0;
+  f->failed = SAFE_NOT_CREATED;
   if (strlen(path) >= 256) return -1;
   strcpy(f->target, path);
   unsigned int err;
@@ -20,13 +20,15 @@ int SafeCreate(SAFE_FILE* f, const char* path) {
     if (!suffixed(f->temp, path, 'n', n)) return -1;
     f->fd = fopen(f->temp, A_WriteOnly | A_Create | A_Exclusive | A_BIN, P_READ | P_WRITE, &err);
   }
-  return f->fd == -1 ? -1 : 0;
+  if (f->fd == -1) return -1;
+  f->failed = SAFE_OK;
+  return 0;
 }
 
 int SafeWrite(SAFE_FILE* f, const void* data, int len) {
   if (f->failed) return -1;
   unsigned int err;
-  if (len > 0 && fwrite(f->fd, data, len, &err) != len) f->failed = 1;
+  if (len > 0 && fwrite(f->fd, data, len, &err) != len) f->failed = SAFE_NOT_WRITTEN;
   return f->failed ? -1 : 0;
 }
 
@@ -41,7 +43,8 @@ int SafeCommit(SAFE_FILE* f) {
   unsigned int err;
   int closed = fclose(f->fd, &err);
   f->fd = -1;
-  if (f->failed || closed != 0) {
+  if (!f->failed && closed != 0) f->failed = SAFE_NOT_CLOSED;
+  if (f->failed) {
     SafeAbort(f);
     return -1;
   }
@@ -53,12 +56,14 @@ int SafeCommit(SAFE_FILE* f) {
     for (int n = 0; n < SAFE_NAME_TRIES && !moved; ++n)
       moved = suffixed(old, f->target, 'o', n) && fmove(f->target, old, &err) == 0;
     if (!moved) {
+      f->failed = SAFE_NOT_REPLACED;
       SafeAbort(f);
       return -1;
     }
   }
   if (fmove(f->temp, f->target, &err) != 0) {
     if (had_old) fmove(old, f->target, &err);
+    f->failed = SAFE_NOT_REPLACED;
     SafeAbort(f);
     return -1;
   }

@@ -17,9 +17,16 @@
 
 #define SAFE_PATH_SIZE 264  // a 255-byte path and a suffix
 
+// The step that failed, for what the user is told.
+#define SAFE_OK 0
+#define SAFE_NOT_CREATED 1   // no temporary file could be made
+#define SAFE_NOT_WRITTEN 2   // a write came short or failed
+#define SAFE_NOT_CLOSED 3    // the close reported an error
+#define SAFE_NOT_REPLACED 4  // a rename was refused
+
 struct SAFE_FILE {
   int fd;
-  int failed;                    // a write came short or failed
+  int failed;                    // SAFE_OK or the step that failed
   char target[SAFE_PATH_SIZE];
   char temp[SAFE_PATH_SIZE];
 };

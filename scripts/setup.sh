@@ -8,6 +8,7 @@ packages=(
   libgtest-dev:i386
   libpng-dev:i386 liblzma-dev:i386 zlib1g-dev:i386
   xfonts-base
+  fonts-dejavu-core            # the words of the file coder's pictures
   gcc-arm-none-eabi binutils-arm-none-eabi libstdc++-arm-none-eabi-dev libnewlib-dev libnewlib-arm-none-eabi
   qemu-user            # runs the 32-bit host build where the kernel cannot
   libunicorn-dev:i386  # the emulated ARM926 that runs the phone images in the simulated phone

@@ -14,6 +14,7 @@ struct Block {
   const char* program;
   const char* file;  // the settings file's name
   const char* listing;  // as `bcfg list` shows the block
+  const char* started_on = nullptr;  // the file a program that needs one is started on
 };
 
 const Block kBlocks[] = {
@@ -85,6 +86,50 @@ const Block kBlocks[] = {
      "display: choice of 2 = midlet [elf, midlet]\n"
      "midlet: text 0..63 = \"0:\\ZBin\\screensavers\\screensaver.jar\"\n"
      "elf: text 0..63 = \"0:\\ZBin\\screensavers\\screensaver.elf\"\n"},
+    {"Lockara", "duro_01",
+     "шрифт текста: unsigned 0..20 = 7\n"
+     "x_текста: unsigned 0..500 = 15\n"
+     "y_текста: unsigned 0..500 = 15\n"
+     "color_text1: unsigned 0..23 = 4\n"
+     "color_text2: unsigned 0..23 = 23\n"
+     "шрифт пароля: unsigned 0..20 = 1\n"
+     "x_пароля: unsigned 0..500 = 15\n"
+     "y_пароля: unsigned 0..500 = 108\n"
+     "color_pass1: unsigned 0..23 = 1\n"
+     "color_pass2: unsigned 0..23 = 23\n"
+     "win: text 0..63 = \"0:\\ZBin\\pass\\img\\1.png\"\n"
+     "x_win: unsigned 0..500 = 10\n"
+     "y_win: unsigned 0..500 = 100\n"
+     "background: text 0..63 = \"0:\\ZBin\\pass\\img\\background.png\"\n"
+     "x_background: unsigned 0..500 = 0\n"
+     "y_background: unsigned 0..500 = 0\n"
+     "вид: choice of 2 = text [text, pict]\n"
+     "ввод код: text 0..127 = \"0:\\ZBin\\pass\\img\\2.png\"\n"
+     "x: unsigned 0..500 = 0\n"
+     "y: unsigned 0..500 = 0\n"
+     "ввод отк: text 0..127 = \"0:\\ZBin\\pass\\img\\3.png\"\n"
+     "x#2: unsigned 0..500 = 0\n"
+     "y#2: unsigned 0..500 = 0\n"
+     "ошибка: text 0..127 = \"0:\\ZBin\\pass\\img\\0.png\"\n"
+     "x#3: unsigned 0..500 = 0\n"
+     "y#3: unsigned 0..500 = 0\n"
+     "файл сохранён: text 0..127 = \"0:\\ZBin\\pass\\img\\3.png\"\n"
+     "x#4: unsigned 0..500 = 0\n"
+     "y#4: unsigned 0..500 = 0\n"
+     "удалите временный файл: text 0..127 = \"0:\\ZBin\\pass\\img\\4.png\"\n"
+     "x#5: unsigned 0..500 = 0\n"
+     "y#5: unsigned 0..500 = 0\n"
+     "файл удален: text 0..127 = \"0:\\ZBin\\pass\\img\\5.png\"\n"
+     "x#6: unsigned 0..500 = 0\n"
+     "y#6: unsigned 0..500 = 0\n"
+     "удалите временный файл#2: text 0..127 = \"0:\\ZBin\\pass\\img\\6.png\"\n"
+     "x#7: unsigned 0..500 = 0\n"
+     "y#7: unsigned 0..500 = 0\n"},
+    {"Regista", "Regista",
+     "StartFile: text 0..63 = \"0:\\Zbin\\Vyx\\vyx.elf\"\n"
+     "Default small icon name: text 0..63 = \"_SMALL\"\n"
+     "Default big icon name: text 0..63 = \"_BIG\"\n",
+     "0:\\a.txt"},
     {"Brushly", "Brushly",
      "Default bitmap quality: choice of 3 = 24бит+альфа [8бит, 16бит, 24бит+альфа]\n"
      "Default zoom mod: choice of 2 = 1x [1x, 2x]\n"
@@ -107,7 +152,7 @@ TEST_P(SettingsBlocks, FileIsCreatedWithTheBlockOnDisk4ElseDisk0) {
     make_folder("4:\\ZBin\\etc");
     boot();
     phone().files().set_drive_missing(4, !disk4);
-    ASSERT_TRUE(start(b.program));
+    ASSERT_TRUE(b.started_on ? start(b.program, std::string(b.started_on)) : start(b.program));
     std::string bytes = read_file(settings_path(b.file, disk4 ? 4 : 0));
     std::string error;
     auto records = bcfg::parse(bytes, error);

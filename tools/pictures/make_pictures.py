@@ -4,17 +4,21 @@
   DRIVES/0/ZBin/Sonetta/Skins/Default/   the player's default skin for 132 x 176: eleven PNGs and
                                          skins.dat, the layout they are drawn by
   DRIVES/0/ZBin/sndElfs/Chimeo/Chimeo.png  the talking clock's idle-screen icon
+  DRIVES/0/ZBin/pass/img/                the file coder's background, window and state pictures
+                                         (their words drawn with DejaVu Sans, Cyrillic included)
+  DRIVES/0/Misc/photo.psk, note.plk      a picture coded with 1 2 3 4, and a text to code
   DRIVES/4/Pictures/sunset.bmp           the paint program's sample: sunset.png beside it as a
                                          32-bit BMP with its alpha
 
 usage: make_pictures.py DRIVES
 """
+import io
 import math
 import os
 import struct
 import sys
 
-from PIL import Image, ImageDraw
+from PIL import Image, ImageDraw, ImageFont
 
 W, H = 132, 176
 INK = (236, 240, 255, 255)
@@ -157,6 +161,81 @@ def layout():
     return data
 
 
+# The file coder's pictures: its screen is 132 x 176 with the state words at the top and the code
+# line in the window at 10, 100.
+FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+LOCK_TOP = (30, 36, 58)
+LOCK_BOTTOM = (70, 84, 120)
+# The code the sample picture is coded with; readme.txt tells it.
+SAMPLE_CODE = b"1234"
+
+
+def lock_background():
+    image, draw = gradient(LOCK_TOP, LOCK_BOTTOM)
+    # A padlock in the lower part, faint.
+    draw.rounded_rectangle((46, 134, 86, 166), radius=4, fill=(90, 106, 150, 255))
+    draw.arc((52, 112, 80, 146), 180, 360, fill=(90, 106, 150, 255), width=5)
+    draw.ellipse((62, 144, 70, 152), fill=LOCK_TOP)
+    return image
+
+
+def lock_window():
+    image = Image.new("RGBA", (112, 26), CLEAR)
+    draw = ImageDraw.Draw(image)
+    draw.rounded_rectangle((0, 0, 111, 25), radius=5, fill=(245, 247, 255, 255), outline=AMBER, width=2)
+    return image
+
+
+def lock_words(lines, colour):
+    """A state picture: its words centred near the top, on a transparent ground."""
+    image = Image.new("RGBA", (W, 64), CLEAR)
+    draw = ImageDraw.Draw(image)
+    font = ImageFont.truetype(FONT, 12)
+    y = 14
+    for line in lines:
+        width = draw.textlength(line, font=font)
+        draw.text(((W - width) // 2, y), line, font=font, fill=colour)
+        y += 16
+    return image
+
+
+def lock_pictures():
+    ok = (150, 230, 140, 255)
+    bad = (255, 110, 90, 255)
+    return {
+        "background.png": lock_background(),
+        "1.png": lock_window(),
+        "0.png": lock_words(["ошибка", "имени файла"], bad),
+        "2.png": lock_words(["введите код", "кодировки"], INK),
+        "3.png": lock_words(["введите код", "открытия"], INK),
+        "4.png": lock_words(["# - удалите", "временный файл"], AMBER),
+        "5.png": lock_words(["файл удалён"], ok),
+        "6.png": lock_words(["ошибка удаления", "временного файла!"], bad),
+    }
+
+
+def sample_photo():
+    """A small landscape, as a JPEG file's bytes."""
+    image = gradient((90, 150, 230), (200, 225, 250))[0].convert("RGB").resize((120, 90))
+    draw = ImageDraw.Draw(image)
+    draw.ellipse((80, 10, 104, 34), fill=(255, 220, 80))
+    draw.polygon([(0, 90), (0, 60), (30, 35), (60, 62), (85, 45), (120, 75), (120, 90)], fill=(60, 120, 70))
+    out = io.BytesIO()
+    image.save(out, "JPEG", quality=85)
+    return out.getvalue()
+
+
+def xor_code(data, code):
+    return bytes(b ^ code[i % len(code)] for i, b in enumerate(data))
+
+
+NOTE = (
+    "Lockara codes this note.\r\n"
+    "Open note.plk with Lockara, type a code and press the green key: note.pst is written.\r\n"
+    "The same code opens it again as note.txt.\r\n"
+).encode("ascii")
+
+
 def main(drives):
     skin = os.path.join(drives, "0", "ZBin", "Sonetta", "Skins", "Default")
     clock = os.path.join(drives, "0", "ZBin", "sndElfs", "Chimeo")
@@ -180,6 +259,16 @@ def main(drives):
     with open(os.path.join(skin, "skins.dat"), "wb") as f:
         f.write(layout())
     save(clock_icon(), os.path.join(clock, "Chimeo.png"))
+    lock = os.path.join(drives, "0", "ZBin", "pass", "img")
+    misc = os.path.join(drives, "0", "Misc")
+    os.makedirs(lock, exist_ok=True)
+    os.makedirs(misc, exist_ok=True)
+    for name, image in lock_pictures().items():
+        save(image, os.path.join(lock, name))
+    with open(os.path.join(misc, "photo.psk"), "wb") as f:
+        f.write(xor_code(sample_photo(), SAMPLE_CODE))
+    with open(os.path.join(misc, "note.plk"), "wb") as f:
+        f.write(NOTE)
     pictures = os.path.join(drives, "4", "Pictures")
     os.makedirs(pictures, exist_ok=True)
     sunset = Image.open(os.path.join(KEPT_DRIVES, "4", "Pictures", "sunset.png"))

@@ -13,3 +13,5 @@ diff -r "$fresh/0/ZBin/sndElfs" "$kept/0/ZBin/sndElfs"
 diff -r "$fresh/0/ZBin/Sonetta" "$kept/0/ZBin/Sonetta"
 for tune in "$fresh"/4/Music/*.wav; do cmp "$tune" "$kept/4/Music/$(basename "$tune")"; done
 cmp "$fresh/4/Pictures/sunset.bmp" "$kept/4/Pictures/sunset.bmp"
+diff -r "$fresh/0/ZBin/pass" "$kept/0/ZBin/pass"
+for coded in photo.psk note.plk; do cmp "$fresh/0/Misc/$coded" "$kept/0/Misc/$coded"; done

@@ -85,7 +85,9 @@ int Files::read(int handle, void* buf, int len, FileError& error) {
   if (!file) return failed(error, FileError::BadHandle);
   if (!file->can_read) return failed(error, FileError::Denied);
   if (len < 0) return failed(error, FileError::BadArgument);
-  ssize_t n = ::read(file->host_fd, buf, size_t(len));
+  int64_t allowed = faults_.allow_read(file->path, len);
+  if (allowed < 0) return failed(error, FileError::HostFailure);
+  ssize_t n = ::read(file->host_fd, buf, size_t(allowed));
   if (n < 0) return failed(error, error_from_errno(errno));
   error = FileError::None;
   return int(n);
@@ -115,7 +117,9 @@ int Files::close(int handle, FileError& error) {
   OpenFile* file = open_files_.find(handle);
   if (!file) return failed(error, FileError::BadHandle);
   if (file->written && change_log_) change_log_("FILE written " + utf8_from_cp1251(file->path));
+  bool fails = faults_.close_fails(file->path);
   open_files_.close(handle);
+  if (fails) return failed(error, FileError::HostFailure);
   error = FileError::None;
   return 0;
 }

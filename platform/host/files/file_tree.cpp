@@ -14,7 +14,7 @@ int Files::remove_file(const char* path, FileError& error) {
   auto at = locate(path, error);
   if (!at) return -1;
   if (!at->entry) return failed(error, FileError::NotFound);
-  if (at->entry->folder) return failed(error, FileError::Denied);
+  if (at->entry->folder || faults_.remove_refused(at->path.text())) return failed(error, FileError::Denied);
   if (::unlink(at->host.c_str()) != 0) return failed(error, error_from_errno(errno));
   forget_attributes(at->entry->dev, at->entry->ino);
   drives_.grown(at->path.drive, -int64_t(at->entry->size));
@@ -48,6 +48,8 @@ int Files::move(const char* from, const char* to, FileError& error) {
   if (!target) return -1;
   if (!source->entry) return failed(error, FileError::NotFound);
   if (source->path.is_root()) return failed(error, FileError::Denied);
+  if (faults_.move_refused(source->path.text()) || faults_.move_refused(target->path.text()))
+    return failed(error, FileError::Denied);
   // The same entry again: a change of case only, so it takes the new spelling.
   bool respelled = target->entry && target->host == source->host;
   if (target->entry && !respelled) return failed(error, FileError::Exists);

@@ -50,6 +50,7 @@
 #include "cleanup.h"
 #include "drives.h"
 #include "file_error.h"
+#include "file_faults.h"
 #include "host_folder.h"
 #include "open_files.h"
 #include "phone_path.h"
@@ -103,6 +104,9 @@ class Files : public ImageResources {
   void set_total_space(int drive, uint32_t bytes) { drives_.set_total(drive, bytes); }
   // Free space from now on; writes use it up, deletes give it back. 0: the disk is full.
   void set_free_space(int drive, uint32_t bytes) { drives_.set_free(drive, bytes); }
+  // Failures of one named file: failing or short reads, a failing close, a refused delete or
+  // rename (file_faults.h).
+  FileFaults& faults() { return faults_; }
   // `log` gets "FILE created PATH", "FILE written PATH" (when a handle that wrote or emptied the
   // file is closed) and "FILE removed PATH" for what programs do to files (paths in UTF-8; a move
   // is the old path removed and the new one created); none by default.
@@ -126,6 +130,7 @@ class Files : public ImageResources {
   Drives drives_;
   OpenFiles open_files_;
   Searches searches_;
+  FileFaults faults_;
   std::map<std::pair<uint64_t, uint64_t>, uint8_t> extra_attributes_;
   std::function<void(const std::string&)> change_log_;
 };

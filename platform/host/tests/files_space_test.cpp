@@ -69,6 +69,54 @@ TEST_F(FilesSpace, RefusedCreateOnlyStopsNewFiles) {
   close(fd);
 }
 
+// Reads of the named file (found without case, ".." resolved) deliver the bytes left and then
+// fail; other files read as usual.
+TEST_F(FilesSpace, NamedFileReadsComeShortThenFail) {
+  put_file("0:\\sub\\data.bin", "0123456789");
+  put_file("0:\\other.bin", "abc");
+  files().faults().set_read_limit("0:\\SUB\\x\\..\\Data.BIN", 4);
+  int fd = open("0:\\sub\\data.bin", 0x8000);
+  EXPECT_EQ(read(fd, 3), "012");
+  EXPECT_EQ(read(fd, 10), "3");
+  EXPECT_EQ(read(fd, 10), "<fail>");
+  EXPECT_EQ(error(), FileError::HostFailure);
+  close(fd);
+  fd = open("0:\\other.bin", 0x8000);
+  EXPECT_EQ(read(fd), "abc");
+  close(fd);
+  files().faults().set_read_limit("0:\\sub\\data.bin", std::nullopt);
+  fd = open("0:\\sub\\data.bin", 0x8000);
+  EXPECT_EQ(read(fd), "0123456789");
+  close(fd);
+}
+
+// A failing close still closes the handle and keeps what was written; a refused delete or rename
+// (the file as source or destination) leaves every entry as it was.
+TEST_F(FilesSpace, NamedFileCloseDeleteAndRenameFail) {
+  files().faults().set_failing_close("0:\\a.txt", true);
+  int fd = open("0:\\a.txt", 0x8101);
+  EXPECT_EQ(write(fd, "abc"), 3);
+  EXPECT_EQ(svc_fclose(fd, &err_), -1);
+  EXPECT_EQ(error(), FileError::HostFailure);
+  EXPECT_EQ(svc_fclose(fd, &err_), -1);
+  EXPECT_EQ(error(), FileError::BadHandle);
+  EXPECT_EQ(read_file("0:\\a.txt"), "abc");
+
+  put_file("0:\\b.txt", "b");
+  files().faults().set_refuse_remove("0:\\B.TXT", true);
+  files().faults().set_refuse_move("0:\\c.txt", true);
+  EXPECT_EQ(svc_unlink("0:\\b.txt", &err_), -1);
+  EXPECT_EQ(error(), FileError::Denied);
+  EXPECT_EQ(svc_fmove("0:\\b.txt", "0:\\c.txt", &err_), -1);
+  EXPECT_EQ(error(), FileError::Denied);
+  EXPECT_EQ(svc_fmove("0:\\b.txt", "0:\\d.txt", &err_), 0);
+  EXPECT_EQ(read_file("0:\\d.txt"), "b");
+  put_file("0:\\c.txt", "c");
+  EXPECT_EQ(svc_fmove("0:\\c.txt", "0:\\e.txt", &err_), -1);
+  EXPECT_EQ(read_file("0:\\c.txt"), "c");
+  EXPECT_EQ(svc_unlink("0:\\a.txt", &err_), 0);
+}
+
 class FilesOwner : public FilesTest {};
 
 TEST_F(FilesOwner, ReleasedOwnerLosesItsFilesAndSearches) {
