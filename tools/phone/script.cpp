@@ -169,6 +169,18 @@ const std::vector<Command>& commands() {
          if (!c.controls.screen(a[0])) return "no phone screen " + a[0];
          return {};
        }},
+      {"call", "call in \"NUMBER\"               a call comes in: its screen on top, message 111 (set call off ends it)",
+       2, 2,
+       [](Context& c, const std::vector<std::string>& a) -> std::string {
+         if (a[0] != "in") return "call in \"NUMBER\", not call " + a[0];
+         c.controls.call_in(sim::cp1251_from_utf8(a[1]));
+         return {};
+       }},
+      {"tasks", "tasks                        print the CSM queue from the top: id, descriptor, name or -", 0, 0,
+       [](Context& c, const std::vector<std::string>&) -> std::string {
+         for (const auto& line : c.controls.tasks()) c.out << line << '\n';
+         return {};
+       }},
       {"answer", "answer yes|no                answer the question or error box on top", 1, 1,
        [](Context& c, const std::vector<std::string>& a) -> std::string {
          if (a[0] != "yes" && a[0] != "no") return "answer yes or answer no, not " + a[0];

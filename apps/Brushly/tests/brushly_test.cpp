@@ -383,17 +383,32 @@ TEST_F(BrushlyTest, ZoomDoublesThePictureAndTheCursor) {
   EXPECT_EQ(s.pixel(11 + 40, top + 39), s.pixel(11 + 40, top)) << "the frame at 1x again";
 }
 
-// Pictures wider or taller than 127 stay at 1x, whatever the setting and the key.
+// Pictures wider or taller than 127 stay at 1x, whatever the setting and the key; the setting
+// "Default zoom mod" 2x zooms the first picture when it fits.
 TEST_F(BrushlyTest, LargePicturesDoNotZoom) {
+  boot();
+  make_folder("4:\\ZBin\\etc");
+  put_settings(settings_path("Brushly"), std::string(reinterpret_cast<const char*>(&brushly_config), sizeof brushly_config),
+               {{"Default zoom mod", "1"}});
+  const sim::Screen& s = phone().screen();
+  int top = s.font_height(7) + 2;
+  auto frame_at = [&](int x, int y) { return s.pixel(11 + x, top + y) != shown(kWhite); };
   run();
+  controls().key(LEFT_SOFT);
+  EXPECT_FALSE(frame_at(79, 79)) << "2x from the setting";
+  EXPECT_TRUE(frame_at(80, 79));
+  controls().key(LEFT_SOFT);
+  controls().key(DOWN_BUTTON);
+  controls().key(LEFT_SOFT);
   for (int i = 0; i < 15; ++i) controls().longpress('6');
   EXPECT_TRUE(shows("<130 ширина>")) << "each long press: 1, then 5";
   controls().key(LEFT_SOFT);
+  controls().key(RIGHT_SOFT);
+  EXPECT_FALSE(frame_at(80, 39)) << "1x: the picture goes on";
+  EXPECT_TRUE(frame_at(80, 40)) << "1x: the frame below row 39";
   controls().key('0');
-  const sim::Screen& s = phone().screen();
-  int top = s.font_height(7) + 2;
-  EXPECT_EQ(s.pixel(11 + 80, top + 39), shown(kWhite)) << "1x: the picture goes on";
-  EXPECT_NE(s.pixel(11 + 80, top + 40), shown(kWhite)) << "1x: the frame below row 39";
+  EXPECT_FALSE(frame_at(80, 39)) << "the key does not zoom it";
+  EXPECT_TRUE(frame_at(80, 40));
 }
 
 // The cursor blinks through its three colours every 72 ticks while the canvas has the focus.

@@ -71,6 +71,25 @@ TEST_F(Commands, RefusedDuringACallWithTheListOpenOrNotForTaskolo) {
   }
 }
 
+// A call over a program: the idle screen comes up to just below the call screen, so the end of
+// the call shows the idle screen; the open task list closes on the call.
+TEST_F(Commands, ACallPutsTheIdleScreenRightBelowTheCallScreen) {
+  start_taskolo();
+  int program = open_screen("player");
+  controls().key(KEY_99);
+  ASSERT_TRUE(list_open());
+  controls().call_in("0501234567");
+  EXPECT_FALSE(list_open());
+  Ids q = queue();
+  ASSERT_EQ(q.size(), sim::kPhoneCsms + 2);
+  EXPECT_EQ(q[q.size() - 2], idle_id());
+  EXPECT_EQ(q[3], program) << "behind the idle screen";
+  controls().set("call", {"off"});
+  EXPECT_EQ(top_id(), idle_id());
+  auto* idle = reinterpret_cast<MAIN_CSM*>(phone().tasks().find_csm(idle_id()));
+  EXPECT_EQ(phone().tasks().top_gui_id(), idle->gui_id);
+}
+
 // "#" closes the highlighted entry's CSM: a program unloads; on the idle screen it does nothing.
 TEST_F(Commands, HashClosesAProgramButNeverTheIdleScreen) {
   start_taskolo();

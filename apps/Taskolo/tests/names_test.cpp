@@ -2,8 +2,11 @@
 #include <firmware/constants.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 
 #include "taskolo_fixture.h"
+#include "screens/phone_screens.h"
 #include "tasks/tasks.h"
 
 namespace taskolo {
@@ -59,6 +62,28 @@ TEST_F(Names, ANamesFileLineNamesAPhoneScreen) {
     EXPECT_EQ(texts().front(), "Taskolo3.0 : " + std::to_string(expected.size()) + " dialogs");
     controls().key(RIGHT_SOFT);
   }
+}
+
+// The built-in names file has a line for every CSM of the phone's own; with it the list names the
+// phone's screens and hides the call screen.
+TEST_F(Names, TheBuiltInNamesFileNamesEveryPhoneCsm) {
+  std::ifstream in(BUILTIN_DRIVES "/0/ZBin/etc/CSMlist.txt", std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const sim::PhoneCsmEntry& e : sim::phone_csm_table()) {
+    char key[16];
+    std::snprintf(key, sizeof key, "%08X ", unsigned(e.descriptor));
+    EXPECT_NE(text.find(key), std::string::npos) << e.name;
+  }
+  boot_wide();
+  put_names(text);
+  start_taskolo();
+  open_screen("player");
+  open_screen("browser");
+  open_screen("java");
+  controls().call_in("0501234567");
+  controls().key(KEY_99);
+  EXPECT_EQ(list_items(), (Texts{"IDLE Screen", "Java", "Browser", "Media player"}));
+  controls().key(RIGHT_SOFT);
 }
 
 // A program's own name (Probe's is 139 characters) is listed by its first 64.

@@ -64,6 +64,25 @@ TEST_F(Reorder, TheLeftSoftKeySendsEveryProgramAboveTheIdleScreenBehindIt) {
   EXPECT_EQ(phone().tasks().top_gui_id(), idle->gui_id);
 }
 
+// The task list as a person sees it: two programs (the top one's own name), the idle screen and a
+// screen behind it; and the bookmarks menu.
+TEST_F(Reorder, ScreensOfTheListAndTheBookmarksMenu) {
+  start_taskolo({{"Bookmark 1 name", "Tallyra"}, {"Bookmark 1 file", "0:\\ZBin\\Tallyra.elf"}});
+  int behind = open_screen("player");
+  command(1);  // the player behind the idle screen
+  ASSERT_NE(top_id(), behind);
+  int below = open_screen("messages");
+  start_program("Probe");
+  put_names(descriptor_of(behind) + " Media player\r\n" + descriptor_of(below) + " Messages\r\n");
+  controls().key(KEY_99);
+  expect_screen("task-list");
+  controls().key('0');
+  expect_screen("bookmarks");
+  controls().key(RIGHT_SOFT);
+  controls().key(RIGHT_SOFT);
+  controls().key(RED_BUTTON);
+}
+
 // Command 2 brings a CSM forward by id: the queue after each request, from the same start.
 TEST_F(Reorder, RequestsByIdReorderOnlyWhatLiesBetweenTheAnchorAndTheTop) {
   struct Case {

@@ -1,5 +1,7 @@
 #include "controls/controls.h"
 
+#include <cstdio>
+
 #include <firmware/constants.h>
 
 #include "controls/reconfig.h"
@@ -99,6 +101,23 @@ bool Controls::screen(const std::string& name) {
   if (!open_phone_screen(phone_, name)) return false;
   phone_.run_until_idle();
   return true;
+}
+
+void Controls::call_in(const std::string& number) {
+  sim::call_in(phone_, number);
+  phone_.run_until_idle();
+}
+
+std::vector<std::string> Controls::tasks() const {
+  std::vector<std::string> lines;
+  std::vector<CSM_RAM*> queue = phone_.tasks().csms();
+  for (auto it = queue.rbegin(); it != queue.rend(); ++it) {
+    char head[32];
+    std::snprintf(head, sizeof head, "%d %08X ", int((*it)->id), unsigned(reinterpret_cast<uintptr_t>((*it)->constr)));
+    std::string name = phone_.tasks().csm_name(*it);
+    lines.push_back(head + (name.empty() ? std::string("-") : name));
+  }
+  return lines;
 }
 
 bool Controls::answer(bool yes) {

@@ -62,6 +62,11 @@ class Controls {
   bool answer(bool yes);
   // Opens one of the phone's own screens (screens/phone_screens.h); false for no such name.
   bool screen(const std::string& name);
+  // A call comes in from `number` (8-bit text); `set call off` ends it.
+  void call_in(const std::string& number);
+  // The CSM queue from the top: "id descriptor name" per CSM ("%08X" descriptor, "-" without a
+  // name of its own).
+  std::vector<std::string> tasks() const;
   // Makes a service absent for the rest of this phone's life; false for no such service.
   bool absent(const std::string& service);
 

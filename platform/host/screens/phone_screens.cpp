@@ -4,6 +4,7 @@
 
 #include "flash/flash.h"
 #include "phone.h"
+#include "state/phone_state.h"
 #include "screen/screen.h"
 #include "tasks/tasks.h"
 #include "text/codepage.h"
@@ -24,8 +25,9 @@ struct Kind {
 const Kind kKinds[] = {
     {"player", "Media player", 0},     {"calls0", "Missed calls", 0}, {"calls1", "Received calls", 0},
     {"calls2", "Dialled numbers", 0}, {"messages", "Messages", 0},   {"browser", "Browser", 1},
-    {"java", "Java", 17},
+    {"java", "Java", 17},      {"call", "Incoming call", 0},
 };
+constexpr int kCallKind = 7;
 constexpr int kKindCount = int(sizeof kKinds / sizeof kKinds[0]);
 
 struct ScreenCsm {
@@ -127,7 +129,16 @@ int screen_onmessage(CSM_RAM* csm, GBS_MSG* msg) {
   return 1;
 }
 
-void screen_onclose(CSM_RAM*) {}
+IDLE_CSM* idle_csm(Phone& p) { return reinterpret_cast<IDLE_CSM*>(p.tasks().find_csm(p.tasks().idle_csm_id())); }
+
+// The call screen going (by the red key or the call's end) ends the call.
+void screen_onclose(CSM_RAM* csm) {
+  if (kind_index(csm) != kCallKind) return;
+  Phone& p = phone();
+  p.state().modes.calling = false;
+  IDLE_CSM* idle = idle_csm(p);
+  if (idle && idle->call_gui_id == reinterpret_cast<ScreenCsm*>(csm)->gui_id) idle->call_gui_id = 0;
+}
 
 // The descriptor of each kind, at its slot of the flash window.
 const CSM_DESC* descriptor(int index) {
@@ -158,6 +169,27 @@ constexpr int kServiceSlot = 1000;
 
 }  // namespace
 
+void call_in(Phone& p, const std::string& number) {
+  p.log().line("CALL IN " + number);
+  p.state().modes.calling = true;
+  p.tasks().phone_job([&p, number] {
+    g_detail = number;
+    int id = p.tasks().create_csm(descriptor(kCallKind));
+    auto* screen = reinterpret_cast<ScreenCsm*>(p.tasks().find_csm(id));
+    if (IDLE_CSM* idle = idle_csm(p); idle && screen) idle->call_gui_id = screen->gui_id;
+    p.tasks().post(MMI_CEPID, MSG_INCOMING_CALL, 0, nullptr, nullptr);
+  });
+}
+
+void end_call(Phone& p) {
+  p.state().modes.calling = false;
+  IDLE_CSM* idle = idle_csm(p);
+  if (!idle || !idle->call_gui_id) return;
+  int gui = idle->call_gui_id;
+  idle->call_gui_id = 0;
+  p.tasks().close_gui(gui);
+}
+
 const CSM_DESC* service_csm_desc(int n) {
   const uintptr_t address = flash::kDescriptors + uintptr_t(kServiceSlot + n) * flash::kDescriptorSlot;
   const CSM_DESC desc = {
@@ -171,6 +203,16 @@ const CSM_DESC* service_csm_desc(int n) {
   };
   flash::write(address, &desc, sizeof desc);
   return reinterpret_cast<const CSM_DESC*>(address);
+}
+
+std::vector<PhoneCsmEntry> phone_csm_table() {
+  std::vector<PhoneCsmEntry> table;
+  for (int i = 0; i < kKindCount; ++i)
+    table.push_back({kKinds[i].name, kKinds[i].title, flash::kDescriptors + uintptr_t(i) * flash::kDescriptorSlot,
+                     kKinds[i].bearer});
+  for (int n = 0; n < kServiceCsms; ++n)
+    table.push_back({"", "", flash::kDescriptors + uintptr_t(kServiceSlot + n) * flash::kDescriptorSlot, 0});
+  return table;
 }
 
 std::vector<std::string> phone_screen_names() {

@@ -7,6 +7,7 @@
 #include "input/input.h"
 #include "phone.h"
 #include "screens/idle_screen.h"
+#include "screens/phone_screens.h"
 #include "sound/sound.h"
 #include "state/phone_state.h"
 
@@ -121,7 +122,12 @@ std::string set_profile(Phone& phone, const Values& v) { return number(v, 0, sta
 std::string set_lock(Phone& phone, const Values& v) { return on_off(v[0], state(phone).modes.locked); }
 std::string set_screensaver(Phone& phone, const Values& v) { return on_off(v[0], state(phone).modes.screensaver); }
 std::string set_java(Phone& phone, const Values& v) { return on_off(v[0], state(phone).modes.java); }
-std::string set_call(Phone& phone, const Values& v) { return on_off(v[0], state(phone).modes.calling); }
+// Off also ends a call that came in (its screen closes).
+std::string set_call(Phone& phone, const Values& v) {
+  std::string error = on_off(v[0], state(phone).modes.calling);
+  if (error.empty() && v[0] == "off") end_call(phone);
+  return error;
+}
 
 std::string set_gprs(Phone& phone, const Values& v) {
   GprsState& g = state(phone).gprs;
@@ -212,7 +218,7 @@ const std::vector<SetName>& set_names() {
       {"screensaver", "on|off", "service 0x42: the screensaver is showing", 1, 1, set_screensaver},
       {"gprs", "enabled|connected on|off, bytes N", "the GPRS state and the bytes moved", 2, 2, set_gprs},
       {"java", "on|off", "IsNoJava (off: no Java)", 1, 1, set_java},
-      {"call", "on|off", "IsCalling: a call is in progress", 1, 1, set_call},
+      {"call", "on|off", "IsCalling: a call is in progress (off also ends one that came in)", 1, 1, set_call},
       {"imsi", "DIGITS|none", "the SIM's IMSI at RAM_IMSI (none: no SIM, every byte 0xFF)", 1, 1, set_imsi},
       {"network", "on|off", "registration: off, nothing answers calls and USSD requests", 1, 1, set_network},
       {"cell", "K CHANNEL LEVEL [C1 C2 V2 V4 V10]",

@@ -17,6 +17,10 @@ TEST_F(FilesSpace, FreeIsTotalLessTheFiles) {
   EXPECT_EQ(svc_GetFreeFlexSpace(0, &err_), (64 << 20) - 1024);
   EXPECT_EQ(error(), FileError::None);
   EXPECT_EQ(svc_GetFreeFlexSpace(4, &err_), 64 << 20);
+  for (int absent : {1, 2}) {
+    EXPECT_EQ(svc_GetFreeFlexSpace(absent, &err_), 0) << "drive " << absent << " is absent";
+    EXPECT_EQ(svc_GetTotalFlexSpace(absent, &err_), 0) << absent;
+  }
   files().set_total_space(4, 5000);
   files().set_free_space(0, 300);
   EXPECT_EQ(svc_GetTotalFlexSpace(4, &err_), 5000);

@@ -80,6 +80,8 @@ TEST_P(MenuTest, UpAndDownWrapAndTheHandlerSeesEveryKeyMessage) {
   controls().key(UP_BUTTON);
   EXPECT_EQ(cursor(), 4);
   Events events = seen();
+  controls().longpress(UP_BUTTON);
+  EXPECT_EQ(cursor(), 2) << "the press and the long press each move";
   EXPECT_EQ(std::count(events.begin(), events.end(), 3000 + DOWN_BUTTON), 4) << "press and release, twice";
   EXPECT_EQ(std::count(events.begin(), events.end(), 1000 + MENU_HOOK_DRAWN), 3) << "drawn after each move";
 }
@@ -111,7 +113,8 @@ TEST_P(MenuTest, AMenuOverAMenuGivesTheFocusBack) {
   open();
   seen();
   controls().key(ENTER_BUTTON);
-  EXPECT_EQ(texts(), (Texts{"Second menu", "First", "Second", python_cp1251(), "Select", "Back"}));
+  // Its title by a language-pack number, as the first's "Back".
+  EXPECT_EQ(texts(), (Texts{"Options", "First", "Second", python_cp1251(), "Select", "Back"}));
   Events opened = seen();
   // The release of the centre key reaches the second menu, with its own table's code.
   EXPECT_EQ(opened, (Events{3000 + 0x3D, 1000 + MENU_HOOK_UNFOCUS, 2000 + MENU_HOOK_FOCUS, 2000 + MENU_HOOK_DRAWN,
@@ -124,6 +127,56 @@ TEST_P(MenuTest, AMenuOverAMenuGivesTheFocusBack) {
                             3000 + 0x01}));
   EXPECT_EQ(texts().front(), "Probe menu");
   EXPECT_EQ(cursor(), 3);
+}
+
+// The handler moves the cursor itself and redraws: one drawing, the default handling adds none.
+TEST_P(MenuTest, TheProgramSetsTheCursorAndRedraws) {
+  open();
+  seen();
+  controls().press('8');
+  EXPECT_EQ(cursor(), 1);
+  EXPECT_EQ(seen(), (Events{3000 + '8', 1000 + MENU_HOOK_DRAWN}));
+  controls().release('8');
+}
+
+// FindGUIbyId gives a menu beneath another and the CSM both live in; MenuGetUserPointer what
+// CreateMenu was given.
+TEST_P(MenuTest, FindGUIbyIdAndTheUserPointer) {
+  open();
+  GUI* first = phone().tasks().top_gui();
+  int first_id = phone().tasks().top_gui_id();
+  void* user = nullptr;
+  phone().guarded([&] { user = svc_MenuGetUserPointer(first); });
+  EXPECT_EQ(user, phone().loader().symbol(*probe_, "user_data"));
+  CSM_RAM* probe_csm = phone().tasks().csms().back();
+  controls().key(ENTER_BUTTON);
+  ASSERT_NE(phone().tasks().top_gui(), first);
+  EXPECT_EQ(phone().tasks().csms().back(), probe_csm) << "the second menu opened in the same CSM";
+  CSM_RAM* csm = nullptr;
+  EXPECT_EQ(svc_FindGUIbyId(first_id, &csm), first);
+  EXPECT_EQ(csm, probe_csm);
+  EXPECT_EQ(svc_FindGUIbyId(phone().tasks().top_gui_id(), nullptr), phone().tasks().top_gui());
+  csm = probe_csm;
+  EXPECT_EQ(svc_FindGUIbyId(first_id + 1000, &csm), nullptr);
+  EXPECT_EQ(csm, nullptr);
+}
+
+// Switching off with menus and a box open: every GUI and the CSM close, the box's procedure never
+// runs, and nothing is left behind (the fixture checks the leaks).
+TEST_P(MenuTest, SwitchingOffWithMenusAndABoxOpenLeavesNothingBehind) {
+  for (int opener : {0, int(ENTER_BUTTON), int('2'), int('6')}) {
+    SCOPED_TRACE(opener);
+    open();
+    if (opener) controls().key(opener);
+    controls().switch_off();
+    EXPECT_TRUE(ended());
+    EXPECT_EQ(phone().log().with("ANSWER"), Texts{});
+    EXPECT_EQ(phone().tasks().csms().size(), 1u) << "the phone's root CSM alone";
+    EXPECT_EQ(phone().tasks().guis(), std::vector<GUI*>{});
+    EXPECT_EQ(phone().faults(), Texts{});
+    EXPECT_EQ(phone().leaks(), Texts{});
+    EXPECT_FALSE(controls().answer(true));
+  }
 }
 
 struct Answer {

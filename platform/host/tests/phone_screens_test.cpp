@@ -1,5 +1,6 @@
 // The phone's own screens: opened by name, by ShowCallList and by service 0x4B; their keys,
 // their CSMs' words and descriptors, the red key.
+#include <cstdio>
 #include <set>
 #include <string>
 #include <vector>
@@ -70,6 +71,44 @@ TEST_F(PhoneScreens, CallListsOpenInTheOrderAskedAndAJavaApplicationShowsItsPath
   EXPECT_EQ(texts(), (Texts{"Java", "0:\\ZBin\\screensavers\\saver.jar", "Back"}));
   expect_clean_ = false;
   EXPECT_FALSE(phone().guarded([] { svc_ShowCallList(3, 0); }));
+}
+
+// An incoming call: the call screen on top with the number, its GUI id in the idle CSM's word 48
+// and message 111 after it; ended by `set call off` or the red key.
+TEST_F(PhoneScreens, ACallComesInAndEnds) {
+  for (bool by_red_key : {false, true}) {
+    SCOPED_TRACE(by_red_key ? "red key" : "set call off");
+    boot();
+    controls().call_in("0501234567");
+    EXPECT_EQ(texts(), (Texts{"Incoming call", "0501234567", "Back"}));
+    auto* idle = reinterpret_cast<IDLE_CSM*>(phone().tasks().find_csm(phone().tasks().idle_csm_id()));
+    EXPECT_EQ(idle->call_gui_id, phone().tasks().top_gui_id());
+    EXPECT_EQ(svc_IsCalling(), 1);
+    if (by_red_key)
+      controls().key(RED_BUTTON);
+    else
+      controls().set("call", {"off"});
+    EXPECT_EQ(idle->call_gui_id, 0);
+    EXPECT_EQ(svc_IsCalling(), 0);
+    EXPECT_EQ(phone().tasks().csms().size(), sim::kPhoneCsms);
+    EXPECT_EQ(phone().log().with("CALL"), Texts{"CALL IN 0501234567"});
+  }
+}
+
+// The runner's `tasks`: the queue from the top, descriptor and name or "-".
+TEST_F(PhoneScreens, TasksListsTheQueueFromTheTop) {
+  boot();
+  controls().screen("player");
+  std::vector<CSM_RAM*> queue = phone().tasks().csms();
+  Texts lines = controls().tasks();
+  ASSERT_EQ(lines.size(), queue.size());
+  char expected[40];
+  std::snprintf(expected, sizeof expected, "%d %08X -", int(queue.back()->id),
+                unsigned(reinterpret_cast<uintptr_t>(queue.back()->constr)));
+  EXPECT_EQ(lines.front(), expected);
+  std::snprintf(expected, sizeof expected, "%d %08X -", int(queue.front()->id),
+                unsigned(reinterpret_cast<uintptr_t>(queue.front()->constr)));
+  EXPECT_EQ(lines.back(), expected) << "the root last";
 }
 
 // Switching off with phone screens open leaves nothing behind.

@@ -126,6 +126,24 @@ TEST_F(ScreenText, ClipsToTheBoxAndFillsItWithTheBrush) {
   EXPECT_TRUE(b.x1 >= 20 && b.x2 <= 22 && b.y1 >= 20 && b.y2 <= 40);
 }
 
+// A null pen or brush is none: what the other draws, alone; with neither, nothing.
+TEST_F(ScreenText, ANullPenOrBrushDrawsNothingOfItsOwn) {
+  struct Case {
+    bool pen, brush;
+  } cases[] = {{false, true}, {true, false}, {false, false}};
+  const Colour pen(kBlack), brush(kRed);
+  for (const Case& c : cases) {
+    clear();
+    svc_DrawString(wide(u"ab"), 10, 10, 50, 30, 7, 0, c.pen ? static_cast<const char*>(pen) : nullptr,
+                   c.brush ? static_cast<const char*>(brush) : nullptr);
+    sim::Screen expected = reference();
+    expected.draw_text(u"ab", 10, 10, 50, 30, 7, 0, c.pen ? kBlack : kClear, c.brush ? kRed : kClear);
+    EXPECT_EQ(screen().pixels(), expected.pixels()) << c.pen << c.brush;
+    EXPECT_EQ(count(px(kBlack)) > 0, c.pen);
+    EXPECT_EQ(count(px(kRed)) > 0, c.brush);
+  }
+}
+
 TEST_F(ScreenText, InvertSwapsPenAndBrush) {
   for (int attr : {TEXT_INVERT, TEXT_INVERT2}) {
     clear();

@@ -5,6 +5,7 @@
 #define MMI_CEPID 0x4209
 
 // Message ids.
+#define MSG_INCOMING_CALL 111  // a call comes in: the phone's call screen is on top
 #define MSG_GUI_DESTROYED 152
 #define KEY_DOWN 403
 #define KEY_UP 404

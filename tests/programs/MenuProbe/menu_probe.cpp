@@ -7,6 +7,7 @@
 //   '4'   the menu closes itself with GeneralFunc_flag1
 //   '5'   "Exit?" asked with ShowDialog_Error: acceptance closes the menu from the procedure
 //   '6'   an error box (ShowDialog_Error without a procedure); '7' the same with ErrorBox
+//   '8'   the cursor to the second item (SetCursorToMenuItem, RefreshGUI; result 0)
 //   others   the menu's own handling (up, down, right soft, red)
 // Events in `seen`: 1000 + hook command of the first menu, 2000 + that of the second, 3000 +
 // the key code each key handler got, 4000 + an answer.
@@ -15,18 +16,22 @@
 extern "C" {
 __attribute__((visibility("default"))) int seen[64];
 __attribute__((visibility("default"))) int seen_count;
+__attribute__((visibility("default"))) int user_data;  // the first menu's user pointer
 }
 
 static void note(int event) {
   if (seen_count < 64) seen[seen_count++] = event;
 }
 
+// Language-pack numbers of the phone's own texts.
+enum { kLgpBack = 3, kLgpOptions = 7 };
+
 static const int kHeaderIcons[] = {0x1A2, 0};
 static HEADER_DESC header = {{0, 0, 131, 17}, kHeaderIcons, 0, LGP_NULL};
-static HEADER_DESC second_header = {{0, 0, 131, 17}, nullptr, 0, LGP_NULL};
+static HEADER_DESC second_header = {{0, 0, 131, 17}, nullptr, kLgpOptions, LGP_NULL};
 static SOFTKEY_DESC kSoftKeys[] = {
-    {0x18, 0, 0},  // "Select" and "Back", set at start (addresses are not constants here)
-    {0x01, 0, 0},
+    {0x18, 0, 0},  // "Select", set at start (addresses are not constants here)
+    {0x01, 0, kLgpBack},  // by the language pack's number
     {0x3D, 0, (int32_t)LGP_CONFIRM_PICTURE},
 };
 static const SOFTKEYSTAB kSoftKeyTable = {kSoftKeys, 3};
@@ -94,6 +99,10 @@ static int menu_key(void* gui, GUI_MSG* msg) {
     case '7':
       ErrorBox(1, "Broken too!");
       return -1;
+    case '8':
+      SetCursorToMenuItem(gui, 1);
+      RefreshGUI();
+      return 0;
     default: return 0;
   }
 }
@@ -102,10 +111,8 @@ static int screen_create(void) {
   header.rc.x2 = int16_t(ScreenW() - 1);
   header.rc.y2 = int16_t(HeaderH() - 1);
   header.lgp_id = (int32_t)(intptr_t) "Probe menu";
-  second_header.lgp_id = (int32_t)(intptr_t) "Second menu";
   kSoftKeys[0].lgp_id = (int32_t)(intptr_t) "Select";
-  kSoftKeys[1].lgp_id = (int32_t)(intptr_t) "Back";
-  menu_id = CreateMenu(0, 0, &kMenu, &header, 3, 5, nullptr, 0);
+  menu_id = CreateMenu(0, 0, &kMenu, &header, 3, 5, &user_data, 0);
   return menu_id;
 }
 

@@ -11,11 +11,15 @@ let queue = Promise.resolve();
 
 function command(line) {
   const sent = queue.then(async () => {
-    const reply = await fetch('/api/command', { method: 'POST', body: line });
-    const body = await reply.json();
-    return { ok: reply.ok, output: body.output || '', error: body.error || '' };
+    try {
+      const reply = await fetch('/api/command', { method: 'POST', body: line });
+      const body = await reply.json();
+      return { ok: reply.ok, output: body.output || '', error: body.error || '' };
+    } catch (e) {
+      return { ok: false, output: '', error: 'the phone does not answer: is the runner still serving it?' };
+    }
   });
-  queue = sent.catch(() => {});
+  queue = sent;
   return sent;
 }
 

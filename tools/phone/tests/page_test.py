@@ -296,6 +296,12 @@ class Page(unittest.TestCase):
         self.browser.find_element(By.CSS_SELECTOR, 'button[data-set="lock off"]').click()
         self.wait.until(lambda b: status.text == "set lock off")
 
+    def test_9_a_phone_no_longer_served_is_reported(self):
+        self.runner.stop()
+        self.key(26).click()
+        output = self.browser.find_element(By.ID, "command-output")
+        self.wait.until(lambda b: output.text.endswith("error: the phone does not answer: is the runner still serving it?"))
+
 
 def main():
     global ARGS

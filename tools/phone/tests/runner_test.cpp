@@ -7,6 +7,7 @@
 #include "screen/screen.h"
 #include "script.h"
 #include "state/phone_state.h"
+#include "state/set_table.h"
 #include "tasks/tasks.h"
 
 namespace {
@@ -110,10 +111,31 @@ TEST_F(Runner, ReportsScriptErrorsWithTheirLine) {
                              BadLine{"shot a.png 0\n", "line 1: bad scale 0"},
                              BadLine{"post x\n", "line 1: bad message id x"},
                              BadLine{"post 1 2 3\n", "line 1: usage: post ID [PARAM]"},
-                             BadLine{"post 5 0x1FFFFFFFF\n", "line 1: bad parameter 0x1FFFFFFFF"}}) {
+                             BadLine{"post 5 0x1FFFFFFFF\n", "line 1: bad parameter 0x1FFFFFFFF"},
+                             BadLine{"answer yes\n", "line 1: no box to answer"},
+                             BadLine{"answer maybe\n", "line 1: answer yes or answer no, not maybe"},
+                             BadLine{"screen kitchen\n", "line 1: no phone screen kitchen"},
+                             BadLine{"absent Teleport\n", "line 1: no service Teleport"}}) {
     EXPECT_FALSE(play(bad.script)) << bad.script;
     EXPECT_NE(err_.str().find(bad.error), std::string::npos) << err_.str();
   }
+}
+
+// The README's tables name every command of the script and every name `set` takes.
+TEST(RunnerReadme, ListsEveryCommandAndSettableName) {
+  std::string readme = read_host_file(README_PATH);
+  size_t commands_at = readme.find("Script commands"), names_at = readme.find("Names of `set`");
+  ASSERT_TRUE(commands_at != std::string::npos && names_at != std::string::npos && commands_at < names_at);
+  std::string commands = readme.substr(commands_at, names_at - commands_at);
+  for (const std::string& usage : runner::command_usages(false)) {
+    std::string command = usage.substr(0, usage.find(' '));
+    bool listed = commands.find("`" + command + " ") != std::string::npos ||
+                  commands.find("`" + command + "`") != std::string::npos;
+    EXPECT_TRUE(listed) << command;
+  }
+  std::string names = readme.substr(names_at);
+  for (const sim::SetName& name : sim::set_names())
+    EXPECT_NE(names.find(std::string("\n| `") + name.name + " "), std::string::npos) << name.name;
 }
 
 }  // namespace
