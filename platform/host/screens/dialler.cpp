@@ -15,6 +15,7 @@
 #include "widgets/chrome.h"
 #include "widgets/edit_item.h"
 #include "widgets/gui_kinds.h"
+#include "widgets/key_handler.h"
 
 namespace sim {
 
@@ -173,12 +174,8 @@ int on_key(GUI* gui, GUI_MSG* msg) {
   auto* desc = static_cast<const DIALLER_DESC*>(gui->definition);
   if (!desc || !desc->onkey) return 0;
   int id = d.id;
-  GBS_MSG* own = msg->gbsmsg;
-  FamilyMessage copy(p.options().family, *own);
-  msg->gbsmsg = copy.record();
-  msg->keys = int16_t(own->submess & 0xFF);
-  int result = p.call(desc->onkey, gui, msg);
-  msg->gbsmsg = own;
+  msg->keys = int16_t(msg->gbsmsg->submess & 0xFF);
+  int result = call_key_handler(p, desc->onkey, gui, msg);
   if (!p.tasks().find_gui(id)) return 0;
   if (result < 0) p.tasks().pend_redraw();
   return result > 0;

@@ -12,6 +12,7 @@
 #include "text/codepage.h"
 #include "text/wide.h"
 #include "widgets/gui_kinds.h"
+#include "widgets/key_handler.h"
 
 namespace sim {
 
@@ -135,14 +136,7 @@ int on_key(GUI* gui, GUI_MSG* msg) {
   msg->keys = int16_t(soft ? soft->key1 : key);
   int id = d.id;
   int result = DIALOG_KEY_DEFAULT;
-  if (auto hook = d.desc().onkey) {
-    // The program's hook reads the message in its family's layout.
-    GBS_MSG* own = msg->gbsmsg;
-    FamilyMessage copy(phone.tasks().layout_of(reinterpret_cast<const void*>(hook)), *own);
-    msg->gbsmsg = copy.record();
-    result = phone.call(hook, gui, msg);
-    msg->gbsmsg = own;
-  }
+  if (auto hook = d.desc().onkey) result = call_key_handler(phone, hook, gui, msg);
   // The hook may have closed the dialog itself.
   if (!phone.tasks().find_gui(id)) return 0;
   if (result > 0) return 1;

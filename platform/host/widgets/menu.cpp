@@ -13,6 +13,7 @@
 #include "tasks/tasks.h"
 #include "text/wide.h"
 #include "widgets/gui_kinds.h"
+#include "widgets/key_handler.h"
 #include "widgets/menu_internal.h"
 
 namespace sim {
@@ -90,14 +91,7 @@ int on_key(GUI* gui, GUI_MSG* msg) {
   msg->keys = int16_t(soft ? soft->key1 : key);
   int id = m.id;
   int result = MENU_KEY_DEFAULT;
-  if (auto hook = m.desc().onkey) {
-    // The handler reads the key message in its family's layout.
-    FamilyMessage copy(phone.tasks().layout_of(reinterpret_cast<const void*>(hook)), *msg->gbsmsg);
-    GUI_MSG theirs = *msg;
-    theirs.gbsmsg = copy.record();
-    result = phone.call(hook, static_cast<void*>(gui), &theirs);
-    msg->keys = theirs.keys;
-  }
+  if (auto hook = m.desc().onkey) result = call_key_handler(phone, hook, gui, msg);
   // The handler may have closed the menu itself.
   if (!phone.tasks().find_gui(id)) return 0;
   if (result > 0) return 1;
