@@ -2,7 +2,7 @@
 """Gammu (Debian's python3-gammu) as a black box for the phone's GSM texts.
 
   gammu_oracle.py deliver DCS UDL UD_HEX   our packed text in an SMS-DELIVER PDU, as gammu reads
-                                           it: the text's UTF-8 in hexadecimal
+                                           it: the text's UTF-16LE code units in hexadecimal
   gammu_oracle.py submit gsm7|ucs2 HEX     gammu's SMS-SUBMIT PDU of a text (its UTF-8 given in
                                            hexadecimal): "DCS UDL UD_HEX"
 """
@@ -15,7 +15,9 @@ def deliver(dcs, udl, ud):
     # No service centre; first octet: SMS-DELIVER, no more messages; sender 123; a fixed time.
     pdu = bytes([0x04, 0x03, 0x81, 0x21, 0xF3, 0x00, dcs]) + bytes.fromhex('90605121000000')
     pdu += bytes([udl]) + ud
-    return gammu.DecodePDU(pdu, SMSC=False)['Text'].encode('utf-8').hex()
+    # UTF-16 with lone surrogates kept: what gammu reads past a text with escapes is whatever
+    # its buffer held, and may be no valid Unicode.
+    return gammu.DecodePDU(pdu, SMSC=False)['Text'].encode('utf-16-le', 'surrogatepass').hex()
 
 
 def submit(coding, text):

@@ -33,6 +33,12 @@ std::string unhex(const std::string& text) {
   return out;
 }
 
+std::u16string utf16le(const std::string& bytes) {
+  std::u16string out;
+  for (size_t i = 0; i + 1 < bytes.size(); i += 2) out += char16_t(uint8_t(bytes[i]) | uint8_t(bytes[i + 1]) << 8);
+  return out;
+}
+
 std::string oracle(const std::string& arguments) {
   std::string command = std::string(GAMMU_ORACLE) + " " + arguments;
   FILE* pipe = popen(command.c_str(), "r");
@@ -66,18 +72,18 @@ TEST_F(GsmOutside, GammuReadsWhatWePack) {
   for (const std::u16string& text : kTexts) {
     std::vector<uint8_t> septets = gsm::septets_of(text);
     std::string ud = gsm::pack7(septets, false);
-    std::u16string read = utf16_from_utf8(unhex(oracle("deliver 0 " + std::to_string(septets.size()) + " " + hex(ud))));
+    std::u16string read = utf16le(unhex(oracle("deliver 0 " + std::to_string(septets.size()) + " " + hex(ud))));
     size_t escapes = septets.size() - text.size();
     EXPECT_EQ(read.substr(0, text.size()), text);
     EXPECT_EQ(read.size(), text.size() + escapes);
     if (text.find(u'~') != std::u16string::npos) continue;
     std::string ucs2 = gsm::ucs2(text);
-    read = utf16_from_utf8(unhex(oracle("deliver 8 " + std::to_string(ucs2.size()) + " " + hex(ucs2))));
+    read = utf16le(unhex(oracle("deliver 8 " + std::to_string(ucs2.size()) + " " + hex(ucs2))));
     EXPECT_EQ(read, text) << "UCS-2";
   }
   std::string cyrillic = gsm::ucs2(u"Баланс: 12,34 грн. Ґ Є І Ї ё");
-  EXPECT_EQ(unhex(oracle("deliver 8 " + std::to_string(cyrillic.size()) + " " + hex(cyrillic))),
-            "Баланс: 12,34 грн. Ґ Є І Ї ё");
+  EXPECT_EQ(utf16le(unhex(oracle("deliver 8 " + std::to_string(cyrillic.size()) + " " + hex(cyrillic)))),
+            u"Баланс: 12,34 грн. Ґ Є І Ї ё");
 }
 
 TEST_F(GsmOutside, WeReadWhatGammuPacks) {
@@ -98,7 +104,9 @@ TEST_F(GsmOutside, WeReadWhatGammuPacks) {
     // packing leaves seven spare bits a USSD reader sees one '@' more (USSD pads them with a CR):
     // those texts are left to the own tests.
     if (std::string(coding) == "gsm7" && gsm::septets_of(text).size() % 8 == 7) continue;
-    if (std::string(coding) == "gsm7") EXPECT_EQ(bytes, gsm::pack7(gsm::septets_of(text), false)) << "the same packing";
+    if (std::string(coding) == "gsm7") {
+      EXPECT_EQ(bytes, gsm::pack7(gsm::septets_of(text), false)) << "the same packing";
+    }
     // The general coding group is 00xx in an SMS and 01xx in a USSD text: the same alphabet bits.
     ASSERT_EQ(dcs & 0xF0, 0) << answer;
     svc_UnpackUSSDText(ws, bytes.data(), int(bytes.size()), 0x40 | (dcs & 0x0C), svc_malloc_adr(), svc_mfree_adr());
