@@ -1,5 +1,6 @@
 #include "phone_fixture.h"
 
+#include <firmware/constants.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -11,7 +12,9 @@
 #include <vector>
 
 #include "block.h"
+#include "heap/heap.h"
 #include "screen/screen.h"
+#include "tasks/tasks.h"
 
 namespace fs = std::filesystem;
 
@@ -137,6 +140,12 @@ void PhoneTest::put_settings(const std::string& phone_path, const std::string& b
 void PhoneTest::set_setting(const std::string& phone_path, const std::string& name, const std::string& value) {
   std::string error;
   EXPECT_TRUE(bcfg::set_in_file(host_path(phone_path), name, value, error)) << name << ": " << error;
+}
+
+void PhoneTest::send_ipc(const char* to, const char* from, int param, void* data) {
+  std::optional<std::string> receiver;
+  if (to) receiver = to;
+  EXPECT_TRUE(controls_->ipc(receiver, from, param, reinterpret_cast<intptr_t>(data)));
 }
 
 void PhoneTest::expect_screen(const std::string& name) {

@@ -210,7 +210,7 @@ const std::vector<Command>& commands() {
          long long param = 0, data = 0;
          if (!parse_word(a[1], param)) return "bad parameter " + a[1];
          if (a.size() > 2 && !parse_word(a[2], data)) return "bad data word " + a[2];
-         if (!c.controls.ipc(sim::cp1251_from_utf8(a[0]), int(param), intptr_t(data))) return "no memory for the message";
+         if (!c.controls.ipc(sim::cp1251_from_utf8(a[0]), "runner", int(param), intptr_t(data))) return "no memory for the message";
          return {};
        }},
       {"connect", "connect                      the call is connected (message 11)", 0, 0,

@@ -3,7 +3,6 @@
 #include <firmware/constants.h>
 
 #include <cstdio>
-#include <optional>
 
 #include "../settings.h"
 #include "tasks/tasks.h"
@@ -61,9 +60,7 @@ bool TaskoloTest::list_open() const {
 }
 
 void TaskoloTest::command(int number, int data, const char* receiver) {
-  std::optional<std::string> to;
-  if (receiver) to = receiver;
-  ASSERT_TRUE(controls_->ipc(to, number, data));
+  send_ipc(receiver, "Tests", number, reinterpret_cast<void*>(intptr_t(data)));
 }
 
 void TaskoloTest::put_names(const std::string& text) { put_file("0:\\ZBin\\etc\\CSMlist.txt", text); }
