@@ -1,5 +1,6 @@
 #include "phone_fixture.h"
 
+#include <firmware/constants.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -11,7 +12,9 @@
 #include <vector>
 
 #include "block.h"
+#include "heap/heap.h"
 #include "screen/screen.h"
+#include "tasks/tasks.h"
 
 namespace fs = std::filesystem;
 
@@ -137,6 +140,21 @@ void PhoneTest::put_settings(const std::string& phone_path, const std::string& b
 void PhoneTest::set_setting(const std::string& phone_path, const std::string& name, const std::string& value) {
   std::string error;
   EXPECT_TRUE(bcfg::set_in_file(host_path(phone_path), name, value, error)) << name << ": " << error;
+}
+
+void PhoneTest::send_ipc(const char* to, const char* from, int param, void* data) {
+  struct Ipc {
+    IPC_REQ req;
+    char to[32];
+    char from[32];
+  };
+  auto* ipc = static_cast<Ipc*>(phone_->heap().alloc(sizeof(Ipc), 0, sim::BlockKind::Phone));
+  std::snprintf(ipc->to, sizeof ipc->to, "%s", to ? to : "");
+  std::snprintf(ipc->from, sizeof ipc->from, "%s", from);
+  ipc->req = IPC_REQ{to ? ipc->to : nullptr, ipc->from, data};
+  phone_->tasks().post(MMI_CEPID, MSG_IPC, param, &ipc->req, nullptr);
+  phone_->run_until_idle();
+  phone_->heap().release(ipc);
 }
 
 void PhoneTest::expect_screen(const std::string& name) {

@@ -57,6 +57,10 @@ class PhoneTest : public ::testing::Test {
   // Changes one value in a settings file, as bcfg does.
   void set_setting(const std::string& phone_path, const std::string& name, const std::string& value);
 
+  // Message 1010 to the interface task as another program sends it: the request (receiver, which
+  // may be null, sender and data word) lies in the phone's memory until the message is handled.
+  void send_ipc(const char* to, const char* from, int param, void* data = nullptr);
+
   // Compares the screen with golden/<name>.png beside the test, exactly. A mismatch writes the
   // actual, expected and difference images next to the build; UPDATE_GOLDENS=1 rewrites goldens.
   void expect_screen(const std::string& name);

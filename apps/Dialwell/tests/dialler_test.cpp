@@ -3,9 +3,11 @@
 #include <firmware/constants.h>
 
 #include "dialwell_fixture.h"
-#include "phone.h"
+#include "heap/heap.h"
 #include "input/input.h"
+#include "phone.h"
 #include "tasks/tasks.h"
+#include "timers/timers.h"
 
 namespace dialwelltest {
 namespace {
@@ -17,6 +19,18 @@ const char kBook[] =
     "@5 | first=Bob | work=+420541555104\n"
     "@7 | last=Dvořák | first=Petr | work=541555105\n"
     "@9 | mobile=+420777555106\n";
+
+// Seven names with J, K or L (key 5), one wider than a row.
+const char kLongBook[] =
+    "first=Jan Kolář | mobile=+420601555131\n"
+    "first=Jana Klímová | mobile=+420601555132\n"
+    "first=Jindřich Lukeš | mobile=+420601555133\n"
+    "first=Karel Maxmilián Ferdinand z Lichtenštejna | mobile=+420601555134 | home=+420222555135\n"
+    "first=Klára Jelínková | mobile=+420601555136\n"
+    "first=Lenka Kovářová | work=+420541555137\n"
+    "first=Ludmila Jírová | mobile=+420601555138\n";
+
+const char kIndex[] = "0:\\System\\apo\\addr\\main";
 
 class DiallerTest : public DialwellTest {
  protected:
@@ -156,7 +170,83 @@ TEST_P(DiallerTest, SwitchingOffWithTheDiallerPatchedLeavesNothingBehind) {
   EXPECT_TRUE(ended("Dialwell"));
 }
 
+// The build cannot read the book (no memory for its 64 KiB buffer, an index cut short): the list
+// ends empty and complete, the call key dials the typed digits, and the next build reads the book
+// again once it can.
+TEST_P(DiallerTest, ABookThatCannotBeReadGivesAnEmptyListAndTheCallKeyDialsTheDigits) {
+  ASSERT_EQ(controls().set("network", {"on"}), "");
+  start_dialwell();
+  const std::string index = read_file(kIndex);
+  const size_t limit = phone().heap().limit();
+  enum Cause { kNoMemory, kShortIndex };
+  for (Cause cause : {kNoMemory, kShortIndex}) {
+    SCOPED_TRACE(cause == kNoMemory ? "no memory" : "short index");
+    if (cause == kNoMemory) phone().heap().set_limit(phone().heap().used() + 32 * 1024);
+    if (cause == kShortIndex) put_file(kIndex, index.substr(0, 131));
+    type("26");
+    ASSERT_TRUE(dialler_open());
+    EXPECT_FALSE(shows("Anna")) << testing::PrintToString(texts());
+    phone().heap().set_limit(limit);
+    put_file(kIndex, index);
+    controls().key(GREEN_BUTTON);
+    settle();
+    EXPECT_EQ(log_with("CALL").back(), "CALL 26");
+    ASSERT_EQ(controls().hangup(), "");
+    type("26");
+    EXPECT_TRUE(shows("Anna")) << "read again";
+    controls().key(RED_BUTTON);
+    settle();
+  }
+}
+
+class LongListTest : public DialwellTest {
+ protected:
+  void SetUp() override {
+    DialwellTest::SetUp();
+    book(kLongBook);
+    start_dialwell();
+    type("5");
+    for (int i = 0; i < 3; ++i) controls().key(DOWN_BUTTON);  // the long name, in the middle row
+    settle();
+  }
+  uint64_t now() { return phone().timers().now(); }
+};
+
+TEST_P(LongListTest, SixOrMoreMatchesShowAScrollBar) {
+  controls().wait(216 + 5 * 27 - 1);  // the long name five steps along
+  expect_family_screen("overlay_scrolled");
+}
+
+// A highlighted name wider than its row waits a second, moves a step every 27 ticks, waits a
+// second at the end and a second at the start again before the next round.
+TEST_P(LongListTest, TheHighlightedNameScrollsInStepsWithPausesAtBothEnds) {
+  std::vector<uint64_t> changes;
+  std::vector<uint16_t> before = controls().screen_pixels();
+  uint64_t start = now() - 1;
+  while (changes.size() < 600 && now() < start + 120 * 216) {
+    controls().wait(1);
+    std::vector<uint16_t> after = controls().screen_pixels();
+    if (after != before) changes.push_back(now());
+    before = std::move(after);
+  }
+  std::vector<uint64_t> gaps;
+  for (size_t i = 0; i < changes.size(); ++i) gaps.push_back(changes[i] - (i ? changes[i - 1] : start));
+  // The steps of one round: the count of 27s after the first pause.
+  size_t steps = 0;
+  while (1 + steps < gaps.size() && gaps[1 + steps] == 27) ++steps;
+  ASSERT_GE(steps, 3u) << testing::PrintToString(gaps);
+  std::vector<uint64_t> round{216};
+  round.insert(round.end(), steps, 27);
+  round.push_back(216);  // the end reached: a second there, then back to the start
+  std::vector<uint64_t> expected = round;
+  expected.insert(expected.end(), round.begin(), round.end());
+  ASSERT_GE(gaps.size(), expected.size()) << testing::PrintToString(gaps);
+  gaps.resize(expected.size());
+  EXPECT_EQ(gaps, expected);
+}
+
 PHONE_FAMILIES(DiallerTest);
+PHONE_FAMILIES(LongListTest);
 
 }  // namespace
 }  // namespace dialwelltest

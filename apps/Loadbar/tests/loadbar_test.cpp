@@ -1,6 +1,5 @@
 // Loadbar: the bar graph's size, bars and colours, when it samples and draws, the banner, and the
 // reload to another rectangle.
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -8,9 +7,7 @@
 
 #include "../settings.h"
 #include "family_fixture.h"
-#include "heap/heap.h"
 #include "screen/screen.h"
-#include "tasks/tasks.h"
 
 DEFINE_CONFIG(loadbar_config, LOADBAR_CONFIG);
 
@@ -189,21 +186,8 @@ TEST_F(LoadbarTest, ACommandFromAnotherProgramTakesNoSample) {
   cpu(100, 104);
   start();
   ASSERT_EQ(filled(kDefault), 1);
-  struct Ipc {
-    IPC_REQ req;
-    char to[8];
-    char from[8];
-  };
-  auto* ipc = static_cast<Ipc*>(phone().heap().alloc(sizeof(Ipc), 0, sim::BlockKind::Phone));
-  std::strcpy(ipc->to, "LOADBAR");
-  std::strcpy(ipc->from, "Loadbar");
-  ipc->req = IPC_REQ{ipc->to, ipc->from, nullptr};
-  for (int i = 0; i < 5; ++i) {
-    phone().tasks().post(MMI_CEPID, MSG_IPC, 1, &ipc->req, nullptr);
-    phone().run_until_idle();
-  }
+  for (int i = 0; i < 5; ++i) send_ipc("LOADBAR", "Loadbar", 1);
   EXPECT_EQ(filled(kDefault), 1);
-  phone().heap().release(ipc);
   // Its own pacing goes on as before.
   controls().wait(kPeriod);
   EXPECT_EQ(filled(kDefault), 2);

@@ -13,6 +13,8 @@
 #include "flash/flash.h"
 #include "input/input.h"
 #include "phone_fixture.h"
+#include "flash/identity.h"
+#include "screen/palette.h"
 #include "screen/screen.h"
 #include "tasks/tasks.h"
 
@@ -388,6 +390,83 @@ TEST_F(ProbexTest, Screens) {
     controls().key(RED_BUTTON);
     phone_.reset();
   }
+}
+
+// In the box at the top left, a bar a cell, 4 pixels wide and 5 apart, standing on row 16 and
+// taller by a pixel for every 4 of level below 110; red below channel 255, green from it; none
+// for a cell of level 0.
+TEST_F(ProbexTest, NeighbourBarsStandByTheirLevels) {
+  struct Bar {
+    int cell, channel, level;
+    int height;  // 0: no bar
+    int colour;  // palette index
+  };
+  const Bar bars[] = {
+      {0, 60, 0, 0, 0},  {1, 75, 50, 16, 2}, {2, 600, 110, 1, 4}, {3, 700, 80, 8, 4},
+      {4, 120, 81, 8, 2}, {5, 254, 109, 1, 2}, {6, 255, 0, 0, 0},
+  };
+  boot();
+  for (const Bar& b : bars)
+    ASSERT_EQ(controls().set("cell", {std::to_string(b.cell), std::to_string(b.channel), std::to_string(b.level)}), "");
+  start();
+  show(Info, 4);
+  const sim::Screen& screen = phone().screen();
+  auto colour = [](int index) {
+    const uint8_t* c = sim::palette_colour(index);
+    return sim::rgb565(c[0], c[1], c[2]);
+  };
+  const uint16_t black = colour(1);
+  for (const Bar& b : bars) {
+    SCOPED_TRACE(b.cell);
+    int left = 2 + 5 * b.cell;
+    for (int x = left; x < left + 4; ++x) {
+      int height = 0;
+      for (int y = 16; y >= 1 && screen.pixel(x, y) != black; --y) {
+        EXPECT_EQ(screen.pixel(x, y), colour(b.colour)) << x << "," << y;
+        ++height;
+      }
+      EXPECT_EQ(height, b.height) << "column " << x;
+      for (int y = 1; y <= 16 - b.height; ++y) EXPECT_EQ(screen.pixel(x, y), black) << x << "," << y;
+    }
+    EXPECT_EQ(screen.pixel(left + 4, 16), black) << "a column apart from the next bar";
+  }
+}
+
+// Each text of the flash shown whole, and nothing of what follows its field: the 5-byte code
+// and the build date fill their fields without a zero, and here a letter follows the code's.
+TEST_F(ProbexTest, TheIdentityPageShowsEachFlashTextWholeAndNothingPastItsField) {
+  namespace flash = sim::flash;
+  boot();  // the window is there from the first boot on
+  auto field = [](uintptr_t address, int size) {
+    const char* text = reinterpret_cast<const char*>(address);
+    return std::string(text, strnlen(text, size_t(size)));
+  };
+  const uintptr_t after_code = flash::kHardwareCode + flash::kHardwareCodeSize;
+  const char kept = *reinterpret_cast<const char*>(after_code);
+  flash::write(after_code, "Z", 1);
+  const std::string code = field(flash::kHardwareCode, flash::kHardwareCodeSize);
+  const std::string imei = field(flash::kImei, flash::kImeiSize);
+  const std::string core = field(flash::kCoreVersion, flash::kCoreVersionSize);
+  const std::string date = field(flash::kBuildDate, flash::kBuildTextSize);
+  const std::string time = field(flash::kBuildTime, flash::kBuildTextSize);
+  EXPECT_EQ(code.size(), 5u);
+  EXPECT_EQ(date.size(), 8u);
+  EXPECT_EQ(imei.size(), 15u);
+  std::string hash;
+  for (int i = 0; i < flash::kHashSize; ++i) {
+    char two[3];
+    std::snprintf(two, sizeof two, "%02X", reinterpret_cast<const uint8_t*>(flash::kHash)[i]);
+    hash += (i > 0 && i % 2 == 0 ? "-" : "") + std::string(two);
+  }
+
+  start();
+  show(Info, 2);
+  EXPECT_EQ(texts(), (Texts{"Info",
+                            std::string("General info Труба:: ") + flash::phone_info(9) + "[" + code + "]-" +
+                                flash::phone_info(7) + "  IMEI: " + imei + " HASH: " + hash + "  BCORE vers: " + core +
+                                " Сборка:" + date + " " + time}));
+  controls().key(RED_BUTTON);
+  flash::write(after_code, &kept, 1);
 }
 
 TEST_F(ProbexTest, MscrposRulesOverTheScreenshotWithItsLabelAtTheTopNearTheBottom) {

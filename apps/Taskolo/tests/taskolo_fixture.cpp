@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "../settings.h"
-#include "heap/heap.h"
 #include "tasks/tasks.h"
 
 // The defaults as the program carries them.
@@ -15,13 +14,6 @@ namespace taskolo {
 
 namespace {
 std::string default_block() { return std::string(reinterpret_cast<const char*>(&taskolo_config), sizeof taskolo_config); }
-
-// A command record with its texts, in the phone's memory as a sender's would be.
-struct Ipc {
-  IPC_REQ req;
-  char to[16];
-  char from[8];
-};
 }  // namespace
 
 void TaskoloTest::start_taskolo(const phonetest::Settings& values) {
@@ -68,13 +60,7 @@ bool TaskoloTest::list_open() const {
 }
 
 void TaskoloTest::command(int number, int data, const char* receiver) {
-  auto* ipc = static_cast<Ipc*>(phone_->heap().alloc(sizeof(Ipc), 0, sim::BlockKind::Phone));
-  std::snprintf(ipc->to, sizeof ipc->to, "%s", receiver ? receiver : "");
-  std::snprintf(ipc->from, sizeof ipc->from, "Tests");
-  ipc->req = IPC_REQ{receiver ? ipc->to : nullptr, ipc->from, reinterpret_cast<void*>(intptr_t(data))};
-  phone_->tasks().post(MMI_CEPID, MSG_IPC, number, &ipc->req, nullptr);
-  phone_->run_until_idle();
-  phone_->heap().release(ipc);
+  send_ipc(receiver, "Tests", number, reinterpret_cast<void*>(intptr_t(data)));
 }
 
 void TaskoloTest::put_names(const std::string& text) { put_file("0:\\ZBin\\etc\\CSMlist.txt", text); }

@@ -15,7 +15,7 @@ namespace sim {
 constexpr char16_t kFormatCode = 0xE008;
 
 struct TextItem {
-  enum Kind : uint8_t { kGlyph, kPictogram, kPicture, kPen, kBreak };
+  enum Kind : uint8_t { kGlyph, kPicture, kPen, kBreak };
   Kind kind;
   char16_t code;  // kGlyph: the character drawn; kPicture: the built-in picture's number
   int width;

@@ -2,6 +2,7 @@
 // demand, soft-key codes and the handler's results, default keys, menus stacked, boxes' answers.
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,9 +20,10 @@ using Events = std::vector<int>;
 
 class MenuTest : public phonetest::FamilyTest {
  protected:
-  void open() {
+  void open(const std::optional<std::string>& file = std::nullopt) {
     boot_family();
-    ASSERT_TRUE(start("MenuProbe"));
+    read_ = 0;
+    ASSERT_TRUE(start("MenuProbe", file));
     for (const auto& image : phone().loader().images())
       if (image->name == "MenuProbe" && !image->released) probe_ = image.get();
     ASSERT_NE(probe_, nullptr);
@@ -245,6 +247,52 @@ TEST_P(MenuTest, AQuestionOverTheMenu) {
   controls().key('2');
   expect_family_screen("yes_no_box");
   controls().answer(false);
+}
+
+// A menu opened where no CSM's handler runs (from a keyboard hook) joins the top CSM, as
+// CreateGUI does: it takes the keys while it is open, and closing it gives them back to the GUI
+// beneath, the idle screen's or the program's on top.
+TEST_P(MenuTest, AMenuOpenedFromAKeyHookJoinsTheTopCsmAndTakesTheKeys) {
+  for (bool over_program : {false, true}) {
+    SCOPED_TRACE(over_program ? "over a program" : "over the idle screen");
+    open("daemon");
+    if (over_program) {
+      ASSERT_TRUE(start("Probe"));
+    }
+    CSM_RAM* top = phone().tasks().csms().back();
+    int beneath = phone().tasks().top_gui_id();
+    phone().log().clear();
+
+    controls().key('*');
+    int menu = phone().tasks().top_gui_id();
+    ASSERT_NE(menu, beneath);
+    EXPECT_EQ(phone().tasks().csm_of_gui(menu), top);
+    EXPECT_EQ(texts().front(), "Probe menu");
+    // The hook took the press; the release is the menu's.
+    EXPECT_EQ(seen(), (Events{1000 + MENU_HOOK_FOCUS, 1000 + MENU_HOOK_DRAWN, 3000 + '*'}));
+    controls().key(DOWN_BUTTON);
+    EXPECT_EQ(cursor(), 4);
+    EXPECT_EQ(phone().log().with("KEY idle"), Texts{}) << "the idle screen gets no key while the menu is open";
+    // The press closes the menu; its release is for the GUI beneath.
+    controls().key(RIGHT_SOFT);
+    EXPECT_EQ(phone().tasks().find_gui(menu), nullptr);
+    EXPECT_EQ(phone().tasks().top_gui_id(), beneath);
+    EXPECT_EQ(phone().log().with("KEY idle"), over_program ? Texts{} : Texts{"KEY idle 404 4"});
+
+    if (over_program) {
+      controls().key(RED_BUTTON);
+      EXPECT_EQ(phone().log().with("END"), Texts{"END Probe"});
+    } else {
+      controls().key(UP_BUTTON);
+      EXPECT_EQ(phone().log().with("KEY idle"), (Texts{"KEY idle 404 4", "KEY idle 403 59", "KEY idle 404 59"}));
+    }
+    phone().tasks().post(MMI_CEPID, MSG_IPC, 0, nullptr, nullptr);
+    phone().run_until_idle();
+    EXPECT_TRUE(ended());
+    EXPECT_EQ(phone().tasks().csms().size(), sim::kPhoneCsms);
+    EXPECT_EQ(phone().faults(), Texts{});
+    EXPECT_EQ(phone().leaks(), Texts{});
+  }
 }
 
 PHONE_FAMILIES(MenuTest);

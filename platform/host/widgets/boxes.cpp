@@ -51,7 +51,7 @@ std::vector<std::u16string> lay_out(const Screen& s, const std::u16string& text)
   for (const TextLine& line : break_lines(items, s.width() - 2 * kMargin - 2 * kInset)) {
     std::u16string shown;
     for (size_t i = line.begin; i < line.end; ++i)
-      if (items[i].kind == TextItem::kGlyph || items[i].kind == TextItem::kPictogram) shown.push_back(items[i].code);
+      if (items[i].kind == TextItem::kGlyph) shown.push_back(items[i].code);
     lines.push_back(shown);
   }
   return lines;

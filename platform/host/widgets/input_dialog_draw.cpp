@@ -101,7 +101,7 @@ std::u16string line_text(const ItemPlace& place, const TextLine& line) {
   std::u16string text;
   for (size_t i = line.begin; i < line.end; ++i) {
     const TextItem& t = place.glyphs[i];
-    if (t.kind == TextItem::kGlyph || t.kind == TextItem::kPictogram) text.push_back(t.code);
+    if (t.kind == TextItem::kGlyph) text.push_back(t.code);
     if (t.kind == TextItem::kPen)
       text += {char16_t(0xE006), char16_t(t.pen.r << 8 | t.pen.g), char16_t(t.pen.b << 8 | t.pen.a)};
   }

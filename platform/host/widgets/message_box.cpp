@@ -48,7 +48,7 @@ void MessageBox::show(int mode, const std::u16string& text) {
   for (const TextLine& line : break_lines(items, width)) {
     std::u16string shown;
     for (size_t i = line.begin; i < line.end; ++i)
-      if (items[i].kind == TextItem::kGlyph || items[i].kind == TextItem::kPictogram) shown.push_back(items[i].code);
+      if (items[i].kind == TextItem::kGlyph) shown.push_back(items[i].code);
     lines_.push_back(shown);
   }
   // A text that ends in a line break has no empty line to scroll to.

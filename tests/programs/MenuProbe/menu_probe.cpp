@@ -11,6 +11,8 @@
 //   others   the menu's own handling (up, down, right soft, red)
 // Events in `seen`: 1000 + hook command of the first menu, 2000 + that of the second, 3000 +
 // the key code each key handler got, 4000 + an answer.
+// Started on "daemon" it has no screen: a CSM beneath the idle screen and a keyboard hook that
+// opens the same menu on '*' (where no CSM's handler runs); the inter-program message ends it.
 #include "frame/frame.h"
 
 extern "C" {
@@ -116,12 +118,37 @@ static int screen_create(void) {
   return menu_id;
 }
 
+static int hook_installed;
+
+// Only '*' pressed while no menu of this program is open; every other key goes on.
+static int key_hook(int key, int msg) {
+  if (key != '*' || msg != KEY_DOWN || FindGUIbyId(menu_id, nullptr)) return KEYHOOK_NEXT;
+  screen_create();
+  return KEYHOOK_BREAK;
+}
+
+static int daemon_message(CSM_RAM* csm, GBS_MSG* msg) {
+  if (hook_installed && MsgId(msg) == MSG_IPC) csm->state = CSM_STATE_CLOSE;
+  return 1;
+}
+
+static void daemon_close(CSM_RAM*) {
+  if (hook_installed) RemoveKeybMsgHook(key_hook);
+}
+
 const APP_DESC app = {
     .name = "MenuProbe",
     .screen_create = screen_create,
+    .message = daemon_message,
+    .csm_close = daemon_close,
 };
 
-int main(const char*, const char*) {
+int main(const char*, const char* fname) {
+  if (fname && strcmp(fname, "daemon") == 0) {
+    hook_installed = AddKeybMsgHook(key_hook);
+    StartDaemon();
+    return 0;
+  }
   StartScreenApp();
   return 0;
 }
