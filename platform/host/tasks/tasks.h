@@ -106,6 +106,12 @@ class Tasks : public ImageResources {
   bool unlock();
   int lock_depth() const { return lock_depth_; }
   void pend_redraw() { redraw_pending_ = true; }
+  // A program's REDRAW: counted, since several requests make one redraw.
+  void request_redraw() {
+    ++redraw_requests_;
+    pend_redraw();
+  }
+  uint64_t redraw_requests() const { return redraw_requests_; }
   void redraw_now();
   void add_layer(Layer& layer) { layers_.push_back(&layer); }
   void top_gui_leave();
@@ -190,6 +196,7 @@ class Tasks : public ImageResources {
   int lock_depth_ = 0;
   bool redraw_pending_ = true;
   uint64_t redraws_ = 0;
+  uint64_t redraw_requests_ = 0;
   bool idle_timer_disabled_ = false;
   int focused_gui_ = 0;
   CSM_RAM* closing_ = nullptr;  // whose close handler runs now
