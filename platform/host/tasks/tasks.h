@@ -87,6 +87,10 @@ class Tasks : public ImageResources {
   CSM_RAM* find_csm(int id) const;
   int create_gui(GUI* gui);
   bool close_gui(int id);
+  // Closes GUIs of the phone's own without a word to their programs (no onUnfocus, no onClose,
+  // whose hooks would run the programs' handlers): each one's onDestroy frees its records, and
+  // message 152 follows; then the focus goes to the top GUI left.
+  void discard_guis(const std::vector<int>& ids);
   GUI* find_gui(int id) const;
   int top_gui_id() const;
   GUI* top_gui() const { return find_gui(top_gui_id()); }
