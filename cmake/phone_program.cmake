@@ -113,6 +113,22 @@ function(discover_phone_tests target)
   endif()
 endfunction()
 
+# Every host image is linked at its own 1 MiB place in the phone's program window
+# (0xA8000000-0xAFFFFFFF, where the phone tells a daemon by its descriptor's address), in the
+# order the images are defined; the host's loader maps an image there when the place is free. The
+# simulated phone's loader moves a second copy, or an image whose place is taken, to a free place
+# in the window (platform/host/loader/rebase.h), so places may be shared past the window's 128.
+function(host_image_place name)
+  get_property(count GLOBAL PROPERTY HOST_IMAGE_COUNT)
+  if(NOT count)
+    set(count 0)
+  endif()
+  math(EXPR address "0xA8000000 + (${count} % 128) * 0x100000" OUTPUT_FORMAT HEXADECIMAL)
+  target_link_options(${name} PRIVATE -Wl,-Ttext-segment=${address})
+  math(EXPR count "${count} + 1")
+  set_property(GLOBAL PROPERTY HOST_IMAGE_COUNT ${count})
+endfunction()
+
 # Both images of a program; the phone image into `dir`.
 function(add_program_images name dir math)
   add_library(${name} MODULE ${ARGN} $<TARGET_OBJECTS:host_image_glue>)
@@ -122,6 +138,7 @@ function(add_program_images name dir math)
   # (sanitized, the sanitizers' run-time too, which the phone brings).
   target_link_options(${name} PRIVATE -nostdlib -Wl,--gc-sections $<$<NOT:$<BOOL:${PHONE_SANITIZE}>>:-Wl,-z,defs>)
   target_link_libraries(${name} PRIVATE frame_host gcc)
+  host_image_place(${name})
   set(phone_libs)
   if(math)
     # The one dynamic binding a host image may have.

@@ -12,7 +12,6 @@
 #define INDEX_BITMAP 4
 #define RECORDS 1024
 #define RECORD_HEADER 4
-#define BUFFER_SIZE 65536
 #define PATH_SIZE 128
 #define UNPACK_FLAG 40
 
@@ -92,10 +91,7 @@ static void AppendNumber(WSHDR* to, const PKT_NUM* number) {
   }
 }
 
-// Inserts `r` in name order after the names equal to it (index order among equals), moving the
-// cursor with the contact it stands on, and asks for a redraw when one of the five rows shown
-// changes. Inside LockSched.
-static void InsertSorted(CLIST* r) {
+void InsertSorted(CLIST* r) {
   CLIST* volatile* at = &clist;
   int j = 0;
   while (*at && wstrcmp_nocase(r->name, (*at)->name) >= 0) {
@@ -119,7 +115,7 @@ static int ReadRecord(int index, char* buffer) {
   if (f == -1) return -1;
   int size = lseek(f, 0, 2, &err, &err);
   int got = -1;
-  if (size > RECORD_HEADER && size <= BUFFER_SIZE) {
+  if (size > RECORD_HEADER && size <= BOOK_BUFFER_SIZE) {
     lseek(f, 0, 0, &err, &err);
     got = fread(f, buffer, size, &err);
   }
@@ -178,7 +174,7 @@ static void NameByNumber(CLIST* r) {
     }
 }
 
-static void WalkBook(char* buffer, const WSHDR* digits) {
+void ReadBook(char* buffer, int (*each)(const AB_UNPRES* entry, void* data), void* data) {
   unsigned int err;
   int f = fopen(INDEX_PATH, A_ReadOnly + A_BIN, P_READ, &err);
   if (f == -1) return;
@@ -193,34 +189,41 @@ static void WalkBook(char* buffer, const WSHDR* digits) {
     AB_UNPRES entry;
     zeromem(&entry, sizeof entry);
     UnpackABentry(&entry, buffer + RECORD_HEADER, size - RECORD_HEADER, UNPACK_FLAG);
-    CLIST r;
-    zeromem(&r, sizeof r);
-    r.icons = AllocWS(ICONS_CAPACITY);
-    int matched = TakeItems(&r, &entry, digits);
+    int stop = each(&entry, data);
     FreeUnpackABentry(&entry, mfree_adr());
-    if (matched && !r.name) NameByNumber(&r);
-    if (!r.name) matched = 0;
-    if (list_state != LIST_BUILDING) {  // cancelled by a typed key
-      FreeRecordStrings(&r);
-      return;
-    }
-    if (!matched) {
-      FreeRecordStrings(&r);
-      continue;
-    }
-    CLIST* kept = static_cast<CLIST*>(malloc(sizeof(CLIST)));
-    LockSched();
-    int still = list_state == LIST_BUILDING;
-    if (kept && still) {
-      *kept = r;
-      InsertSorted(kept);
-    }
-    UnlockSched();
-    if (!kept || !still) {
-      FreeRecordStrings(&r);
-      if (kept) mfree(kept);
-    }
+    if (stop) return;
   }
+}
+
+// One record of the build: matched against the digits and inserted; 1 once the build is cancelled.
+static int BuildFrom(const AB_UNPRES* entry, void* digits) {
+  CLIST r;
+  zeromem(&r, sizeof r);
+  r.icons = AllocWS(ICONS_CAPACITY);
+  int matched = TakeItems(&r, entry, static_cast<const WSHDR*>(digits));
+  if (matched && !r.name) NameByNumber(&r);
+  if (!r.name) matched = 0;
+  if (list_state != LIST_BUILDING) {  // cancelled by a typed key
+    FreeRecordStrings(&r);
+    return 1;
+  }
+  if (!matched) {
+    FreeRecordStrings(&r);
+    return 0;
+  }
+  CLIST* kept = static_cast<CLIST*>(malloc(sizeof(CLIST)));
+  LockSched();
+  int still = list_state == LIST_BUILDING;
+  if (kept && still) {
+    *kept = r;
+    InsertSorted(kept);
+  }
+  UnlockSched();
+  if (!kept || !still) {
+    FreeRecordStrings(&r);
+    if (kept) mfree(kept);
+  }
+  return 0;
 }
 
 void ConstructList(void) {
@@ -230,10 +233,8 @@ void ConstructList(void) {
   if (search_ws && digits) wstrcpy(digits, search_ws);
   if (list_state == LIST_QUEUED) list_state = LIST_BUILDING;
   UnlockSched();
-  char* buffer = static_cast<char*>(malloc(BUFFER_SIZE));
-  if (buffer && digits) {
-    WalkBook(buffer, digits);
-  }
+  char* buffer = static_cast<char*>(malloc(BOOK_BUFFER_SIZE));
+  if (buffer && digits) ReadBook(buffer, BuildFrom, digits);
   if (buffer) mfree(buffer);
   LockSched();
   int complete = list_state == LIST_BUILDING;

@@ -52,6 +52,15 @@ int wstrcmp_nocase(const WSHDR* a, const WSHDR* b);
 int CompareStrT9(WSHDR* text, const WSHDR* digits, int mode);
 
 // contacts.cpp
+// The record buffer: one for every record file of the book.
+#define BOOK_BUFFER_SIZE 65536
+// Reads the index, then every record present in index order into `buffer`, unpacks it and hands
+// it to `each` (the entry is released after); a non-zero return ends the walk.
+void ReadBook(char* buffer, int (*each)(const AB_UNPRES* entry, void* data), void* data);
+// Inserts `r` in name order after the names equal to it (index order among equals), moving the
+// cursor with the contact it stands on, and asks for a redraw when one of the five rows shown
+// changes. Inside LockSched.
+void InsertSorted(CLIST* r);
 void ConstructList(void);
 void FreeCLIST(void);
 int ListCount(void);

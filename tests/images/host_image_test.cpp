@@ -1,11 +1,14 @@
 // The host images bind to nothing of the host: every call leaves through the image's own
-// service stubs. Only the C math functions may come from the host's math library.
+// service stubs. Only the C math functions may come from the host's math library. Each is linked
+// at its own place in the program window, so that the host's loader maps it there as it stands.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <sstream>
 
+#include "arm/image_window.h"
 #include "binutils.h"
+#include "loader/rebase.h"
 #include "phone_images.h"
 
 namespace {
@@ -25,6 +28,21 @@ TEST_P(HostImage, NeedsNothingOfTheHostButMath) {
     std::string symbol = line.substr(line.find_last_of(' ') + 1);
     symbol = symbol.substr(0, symbol.find('@'));
     EXPECT_TRUE(kMath.count(symbol)) << GetParam() << " needs " << symbol << " from the host";
+  }
+}
+
+TEST(HostImages, EachIsLinkedAtItsOwnPlaceInTheProgramWindow) {
+  std::vector<std::pair<std::string, sim::LinkedRange>> placed;
+  for (const std::string& program : images::phone_programs()) {
+    sim::LinkedRange range;
+    std::string error;
+    ASSERT_TRUE(sim::linked_range(images::read_bytes(std::string(HOST_IMAGE_DIR) + "/" + program + ".so"), range, error))
+        << program << ": " << error;
+    EXPECT_TRUE(sim::arm::in_window(range.begin, range.end - range.begin))
+        << program << std::hex << " is linked at " << range.begin << "-" << range.end;
+    for (const auto& [other, taken] : placed)
+      EXPECT_TRUE(range.end <= taken.begin || taken.end <= range.begin) << program << " lies over " << other;
+    placed.emplace_back(program, range);
   }
 }
 

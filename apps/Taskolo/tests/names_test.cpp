@@ -105,9 +105,6 @@ TEST_F(Names, NamedDaemonsAreListedLastAndStarTogglesThem) {
   boot_wide();
   start_taskolo({{"Show NewStyleDaemons", "No"}});
   start_program("Probe", "daemon");
-  CSM_RAM* daemon = phone().tasks().csms()[1];
-  if ((reinterpret_cast<uintptr_t>(daemon->constr) >> 27) != 0x15)
-    GTEST_SKIP() << "this build places program images outside the program window";
   controls().key(KEY_99);
   EXPECT_EQ(list_items(), Texts{"IDLE Screen"});
   controls().key('*');

@@ -26,26 +26,51 @@ void* map_at(uint32_t address, uint32_t size) {
   return got;
 }
 
+// Maps `size` bytes at the next free address of the window, rising; nullptr when it is full.
+uint8_t* claim(uint32_t size, uint32_t& address) {
+  if (size == 0 || size > kWindowEnd - kWindowBegin) return nullptr;
+  address = g_next;
+  for (uint32_t tried = 0; tried < kWindowEnd - kWindowBegin; tried += kStep) {
+    if (address + uint64_t(size) > kWindowEnd) address = kWindowBegin;
+    if (auto* base = static_cast<uint8_t*>(map_at(address, size))) {
+      g_next = (address + size + kStep - 1) / kStep * kStep;
+      return base;
+    }
+    address += kStep;
+  }
+  return nullptr;
+}
+
 }  // namespace
+
+bool in_window(uint32_t address, uint32_t size) {
+  return address >= kWindowBegin && address < kWindowEnd && size <= kWindowEnd - address;
+}
+
+bool range_free(uint32_t address, uint32_t size) {
+  if (!in_window(address, size) || size == 0) return false;
+  void* base = map_at(address, size);
+  if (!base) return false;
+  munmap(base, size);
+  return true;
+}
+
+bool find_room(uint32_t size, uint32_t& address) {
+  uint8_t* base = claim(size, address);
+  if (!base) return false;
+  munmap(base, size);
+  return true;
+}
 
 bool place_image(std::string_view bytes, const ElfLayout& layout, PlacedImage& out, std::string& error) {
   uint32_t size = (layout.high + kPage - 1) & ~(kPage - 1);
-  if (size == 0 || size > kWindowEnd - kWindowBegin) {
-    error = "the image does not fit the program window";
-    return false;
-  }
-  uint8_t* base = nullptr;
-  uint32_t address = g_next;
-  for (uint32_t tried = 0; tried < kWindowEnd - kWindowBegin; tried += kStep) {
-    if (address + uint64_t(size) > kWindowEnd) address = kWindowBegin;
-    if ((base = static_cast<uint8_t*>(map_at(address, size)))) break;
-    address += kStep;
-  }
+  uint32_t address = 0;
+  uint8_t* base = claim(size, address);
   if (!base) {
-    error = "no room left in the program window";
+    error = size == 0 || size > kWindowEnd - kWindowBegin ? "the image does not fit the program window"
+                                              : "no room left in the program window";
     return false;
   }
-  g_next = (address + size + kStep - 1) / kStep * kStep;
 
   for (const ElfSegment& s : layout.loads) std::memcpy(base + s.vaddr, bytes.data() + s.offset, s.filesz);
   for (uint32_t at : layout.relocations) {

@@ -1,7 +1,9 @@
-// Where phone images are placed: in the program window of the phone's address space (from
-// 0xA8000000 up to 0xAFFFFFFF), each start at a fresh address, as the phone's loader copies an
-// image into memory. Placing copies the load segments, zero-fills the rest and adds the load
-// address to every word the image relocates.
+// The program window of the phone's address space (from 0xA8000000 up to 0xAFFFFFFF), where
+// every program image lies: the phone tells a daemon by its descriptor's address there.
+// Phone images are placed each start at a fresh address, as the phone's loader copies an image
+// into memory: placing copies the load segments, zero-fills the rest and adds the load address to
+// every word the image relocates. Host images are mapped by the host's loader; the window only
+// says where they may go (loader.cpp).
 #pragma once
 
 #include <cstdint>
@@ -20,6 +22,14 @@ struct PlacedImage {
 
 constexpr uint32_t kWindowBegin = 0xA8000000u;
 constexpr uint32_t kWindowEnd = 0xB0000000u;
+
+// Whether [address, address + size) lies inside the window.
+bool in_window(uint32_t address, uint32_t size);
+// Whether it lies inside the window with nothing mapped there now.
+bool range_free(uint32_t address, uint32_t size);
+// A free range of `size` bytes at the window's next fresh address, left unmapped for the caller
+// to map at once; false when the window is full.
+bool find_room(uint32_t size, uint32_t& address);
 
 // false with `error` set when no room is left in the window.
 bool place_image(std::string_view bytes, const ElfLayout& layout, PlacedImage& out, std::string& error);

@@ -7,14 +7,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
+#include "loader/rebase.h"
+
 namespace sim {
 
 namespace {
+
+const uintptr_t kPage = 4096;
 
 struct RangeQuery {
   const char* path;
@@ -37,6 +42,12 @@ int find_range(dl_phdr_info* info, size_t, void* data) {
   q->end = hi;
   q->found = true;
   return 1;
+}
+
+std::string hex_address(uintptr_t address) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%08X", unsigned(address));
+  return text;
 }
 
 }  // namespace
@@ -123,8 +134,29 @@ bool Loader::load_phone(const std::string& bytes, Image& image, std::string& err
   return true;
 }
 
-bool Loader::load_host(const std::string& bytes, void* const* services, Image& image, std::string& error) {
+// A host image goes where it was linked, its own place in the program window, when that is free;
+// a second copy of a running program, or an image whose place is taken, is moved to a fresh
+// place in the window first. The host's loader maps it at the address it was linked for; what it
+// did is checked, never trusted: an image anywhere else does not start.
+bool Loader::load_host(std::string& bytes, void* const* services, Image& image, std::string& error) {
   const std::string& name = image.name;
+  LinkedRange linked;
+  if (!linked_range(bytes, linked, error)) {
+    error = name + ".so: " + error;
+    return false;
+  }
+  uint32_t size = linked.end - linked.begin;
+  uint32_t place = linked.begin;
+  if (!arm::range_free(place, size)) {
+    if (!arm::find_room(size, place)) {
+      error = name + ".so: no room left in the program window";
+      return false;
+    }
+    if (!rebase_image(bytes, place, error)) {
+      error = name + ".so cannot be moved in the program window: " + error;
+      return false;
+    }
+  }
   image.memfd = memfd_create(name.c_str(), MFD_CLOEXEC);
   if (image.memfd < 0 || write(image.memfd, bytes.data(), bytes.size()) != ssize_t(bytes.size())) {
     error = "cannot copy the image of " + name;
@@ -144,14 +176,18 @@ bool Loader::load_host(const std::string& bytes, void* const* services, Image& i
   dl_iterate_phdr(find_range, &q);
   if (!bind || !image.main || !q.found) {
     error = name + " is not a program image (no main or service binding)";
-    dlclose(image.handle);
-    close(image.memfd);
-    return false;
+  } else if (q.begin / kPage * kPage != place || !arm::in_window(place, uint32_t(q.end - place))) {
+    error = name + " was mapped at " + hex_address(q.begin) + ", not at its place " + hex_address(place) +
+            " in the program window";
+  } else {
+    image.begin = q.begin;
+    image.end = q.end;
+    bind(services);
+    return true;
   }
-  image.begin = q.begin;
-  image.end = q.end;
-  bind(services);
-  return true;
+  dlclose(image.handle);
+  close(image.memfd);
+  return false;
 }
 
 std::optional<std::string> Loader::program_for(std::string_view phone_path) const {

@@ -8,8 +8,11 @@
 // 0:\ZBin\NAME.elf, where ./run.sh puts the phone images.
 //
 // A phone runs one build of the programs: the host images NAME.so (32-bit x86 code the phone
-// calls directly) or the phone images NAME.elf (ARM code, placed in the program window as the
-// phone's loader places it and run by the emulated CPU, arm/). For a phone image, `main` is the
+// calls directly) or the phone images NAME.elf (ARM code run by the emulated CPU, arm/). Every
+// image of either build lies in the program window, 0xA8000000-0xAFFFFFFF (arm/image_window.h):
+// a phone image placed as the phone's loader places it; a host image mapped by the host's loader
+// at its own place there (linked for it, cmake/phone_program.cmake), or moved to a free place
+// when that is taken (rebase.h). An image that cannot lie in the window does not start. For a phone image, `main` is the
 // address of its ARM entry point: a call through it is a call into ARM code.
 #pragma once
 
@@ -61,7 +64,7 @@ class Loader {
   Associations& associations() { return associations_; }
 
  private:
-  bool load_host(const std::string& bytes, void* const* services, Image& image, std::string& error);
+  bool load_host(std::string& bytes, void* const* services, Image& image, std::string& error);
   bool load_phone(const std::string& bytes, Image& image, std::string& error);
 
   Build build_;

@@ -54,7 +54,7 @@ void* svc_FindGUIbyId(int id, CSM_RAM** csm) {
 }
 
 void svc_PendedRedrawGUI(void) { tasks().pend_redraw(); }
-void svc_REDRAW(void) { tasks().pend_redraw(); }
+void svc_REDRAW(void) { tasks().request_redraw(); }
 void svc_DirectRedrawGUI(void) { tasks().redraw_now(); }
 void svc_DirectRedrawGUI_ID(int) { tasks().redraw_now(); }
 void svc_DisableIDLETMR(void) { tasks().disable_idle_timer(); }

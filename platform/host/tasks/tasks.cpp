@@ -245,6 +245,21 @@ bool Tasks::close_gui(int id) {
   return true;
 }
 
+void Tasks::discard_guis(const std::vector<int>& ids) {
+  auto mfree = reinterpret_cast<void (*)(void*)>(phone_.service_table()[0x15]);
+  for (int id : ids) {
+    auto it = std::find_if(guis_.begin(), guis_.end(), [&](const GuiEntry& g) { return g.id == id; });
+    if (it == guis_.end()) continue;
+    GuiEntry entry = *it;
+    guis_.erase(it);
+    unlink_gui(entry);
+    if (entry.id == focused_gui_) focused_gui_ = 0;
+    if (entry.gui->methods->onDestroy) phone_.call(entry.gui->methods->onDestroy, entry.gui, mfree);
+    post(MMI_CEPID, MSG_GUI_DESTROYED, 0, reinterpret_cast<void*>(entry.id), nullptr);
+  }
+  refocus();
+}
+
 void Tasks::close_csm(CSM_RAM* csm) {
   for (size_t i = guis_.size(); i-- > 0;)
     if (guis_[i].csm == csm) {

@@ -87,6 +87,10 @@ class Tasks : public ImageResources {
   CSM_RAM* find_csm(int id) const;
   int create_gui(GUI* gui);
   bool close_gui(int id);
+  // Closes GUIs of the phone's own without a word to their programs (no onUnfocus, no onClose,
+  // whose hooks would run the programs' handlers): each one's onDestroy frees its records, and
+  // message 152 follows; then the focus goes to the top GUI left.
+  void discard_guis(const std::vector<int>& ids);
   GUI* find_gui(int id) const;
   int top_gui_id() const;
   GUI* top_gui() const { return find_gui(top_gui_id()); }
@@ -102,6 +106,12 @@ class Tasks : public ImageResources {
   bool unlock();
   int lock_depth() const { return lock_depth_; }
   void pend_redraw() { redraw_pending_ = true; }
+  // A program's REDRAW: counted, since several requests make one redraw.
+  void request_redraw() {
+    ++redraw_requests_;
+    pend_redraw();
+  }
+  uint64_t redraw_requests() const { return redraw_requests_; }
   void redraw_now();
   void add_layer(Layer& layer) { layers_.push_back(&layer); }
   void top_gui_leave();
@@ -186,6 +196,7 @@ class Tasks : public ImageResources {
   int lock_depth_ = 0;
   bool redraw_pending_ = true;
   uint64_t redraws_ = 0;
+  uint64_t redraw_requests_ = 0;
   bool idle_timer_disabled_ = false;
   int focused_gui_ = 0;
   CSM_RAM* closing_ = nullptr;  // whose close handler runs now

@@ -1,8 +1,13 @@
 // The life of a program on the phone: CSM, GUI, closing, unloading, and what it leaves behind.
+#include <sys/mman.h>
+
 #include <algorithm>
+#include <cstdint>
 
 #include <firmware/constants.h>
 
+#include "arm/image_window.h"
+#include "controls/controls.h"
 #include "phone_fixture.h"
 #include "tasks/tasks.h"
 
@@ -102,6 +107,92 @@ TEST_F(Lifecycle, EveryStartGetsAFreshImage) {
   controls().key(RED_BUTTON);
   controls().key(RED_BUTTON);
   EXPECT_EQ(phone.tasks().csms().size(), sim::kPhoneCsms);
+}
+
+// The phone tells a daemon by where its descriptor lies: in the program window.
+bool in_program_window(uintptr_t address) { return (address >> 27) == 0x15; }
+
+// Every image lies there, apart from every other: a second copy of a running program, a program
+// started again after it ended, and the same program in a phone made while another one lives (the
+// newer phone is the one services reach, until it goes).
+TEST_F(Lifecycle, EveryImageLiesInTheProgramWindow) {
+  sim::Phone& phone = boot();
+  ASSERT_TRUE(start("Probe", "daemon"));
+  ASSERT_TRUE(start("Probe"));
+  ASSERT_TRUE(start("Probe"));
+  controls().key(RED_BUTTON);
+  ASSERT_TRUE(start("Probe"));
+  const CSM_DESC* daemon = phone.tasks().csms()[1]->constr;
+  EXPECT_TRUE(in_program_window(reinterpret_cast<uintptr_t>(daemon)));
+  EXPECT_EQ(phone.loader().live_image_at(daemon), phone.loader().images()[0].get());
+  {
+    sim::PhoneOptions options;
+    options.drives = drives_;
+    options.build = phone.loader().build();
+    options.images = phone.loader().images_dir();
+    sim::Phone second(options);
+    sim::Controls second_controls(second);
+    std::string error;
+    ASSERT_TRUE(second_controls.start("Probe", std::nullopt, &error)) << error;
+
+    std::vector<const sim::Image*> live;
+    for (sim::Phone* p : {&phone, &second})
+      for (const auto& image : p->loader().images())
+        if (!image->released) live.push_back(image.get());
+    ASSERT_EQ(live.size(), 4u);
+    for (const sim::Image* a : live) {
+      EXPECT_TRUE(in_program_window(a->begin) && in_program_window(a->end - 1))
+          << std::hex << a->begin << "-" << a->end;
+      for (const sim::Image* b : live) {
+        if (a == b) continue;
+        EXPECT_TRUE(a->end <= b->begin || b->end <= a->begin) << std::hex << a->begin << " " << b->begin;
+      }
+    }
+    second_controls.key(RED_BUTTON);
+    EXPECT_TRUE(logged(second, "END Probe"));
+    EXPECT_EQ(second.faults(), std::vector<std::string>{});
+  }
+  // Each copy runs its own code: closing one leaves the others.
+  EXPECT_EQ(phone.tasks().csms().size(), sim::kPhoneCsms + 3);
+  controls().key(RED_BUTTON);
+  controls().key(RED_BUTTON);
+  EXPECT_EQ(phone.tasks().csms().size(), sim::kPhoneCsms + 1);
+}
+
+// Holds every free part of the program window while it lives.
+class FullWindow {
+ public:
+  FullWindow() {
+    for (uint32_t at = sim::arm::kWindowBegin; at < sim::arm::kWindowEnd; at += kChunk) {
+      void* want = reinterpret_cast<void*>(uintptr_t(at));
+      void* got = mmap(want, kChunk, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_FIXED_NOREPLACE, -1, 0);
+      if (got == want)
+        held_.push_back(got);
+      else if (got != MAP_FAILED)  // taken as a hint where the place was not free
+        munmap(got, kChunk);
+    }
+  }
+  ~FullWindow() {
+    for (void* p : held_) munmap(p, kChunk);
+  }
+
+ private:
+  static constexpr uint32_t kChunk = 64 * 1024;
+  std::vector<void*> held_;
+};
+
+TEST_F(Lifecycle, AProgramWithNoRoomInTheWindowDoesNotStart) {
+  sim::Phone& phone = boot();
+  {
+    FullWindow full;
+    std::string error;
+    EXPECT_FALSE(controls().start("Probe", std::nullopt, &error));
+    EXPECT_NE(error.find("no room left in the program window"), std::string::npos) << error;
+    EXPECT_TRUE(phone.loader().images().empty());
+    EXPECT_FALSE(logged(phone, "START Probe"));
+  }
+  EXPECT_TRUE(start("Probe"));
+  controls().key(RED_BUTTON);
 }
 
 TEST_F(Lifecycle, UnknownProgramDoesNotStart) {

@@ -4,9 +4,10 @@
 
 namespace sim {
 
-Widgets::Widgets(Phone& phone) : message_box_(phone), boxes_(phone) {
+Widgets::Widgets(Phone& phone) : message_box_(phone), boxes_(phone), described_guis_(phone) {
   phone.tasks().add_layer(message_box_);
   phone.add_resources(boxes_);
+  phone.add_resources(described_guis_);
 }
 
 }  // namespace sim
