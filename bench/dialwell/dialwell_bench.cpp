@@ -37,15 +37,15 @@ using Clock = std::chrono::steady_clock;
 const double kPhoneHz = 104e6;
 const int kRuns = 15;
 
-const char* const kFirst[] = {"Jan",    "Jana",   "Petr",    "Petra",  "Tomáš",  "Lucie",  "Martin", "Eva",
-                              "Jiří",   "Anna",   "Jakub",   "Tereza", "Ondřej", "Marie",  "Peter",  "Zuzana",
-                              "Michal", "Katka",  "John",    "Mary",   "David",  "Sarah",  "Иван",   "Ольга",
-                              "Сергей", "Наталья", "Ľubomír", "Mária",  "Dušan",  "Jozef",  "Ľudmila", "Věra"};
-const char* const kLast[] = {"Novák",   "Svoboda", "Novotný", "Dvořák",  "Černý",   "Procházka", "Kučera",
-                             "Veselý",  "Horák",   "Němec",   "Marek",   "Pokorný", "Hájek",     "Král",
-                             "Jelínek", "Růžička", "Beneš",   "Fiala",   "Sedláček", "Doležal",  "Zeman",
-                             "Kolář",   "Navrátil", "Čermák", "Smith",   "Jones",   "Taylor",    "Brown",
-                             "Иванов",  "Петров",  "Kováč",   "Horváth"};
+const char* const kFirst[] = {"Jan",    "Jana",    "Petr",    "Petra",  "Tomáš", "Lucie", "Martin",  "Eva",
+                              "Jiří",   "Anna",    "Jakub",   "Tereza", "Ondřej", "Marie", "Peter",   "Zuzana",
+                              "Michal", "Katka",   "John",    "Mary",   "David",  "Sarah", "Иван",    "Ольга",
+                              "Сергей", "Наталья", "Ľubomír", "Mária",  "Dušan",  "Jozef", "Ľudmila", "Věra"};
+const char* const kLast[] = {"Novák",   "Svoboda",  "Novotný", "Dvořák",  "Černý",    "Procházka", "Kučera",
+                             "Veselý",  "Horák",    "Novotná", "Němec",   "Marek",    "Pokorný",   "Hájek",
+                             "Král",    "Jelínek",  "Růžička", "Beneš",   "Fiala",    "Sedláček",  "Doležal",
+                             "Zeman",   "Kolář",    "Navrátil", "Čermák", "Smith",    "Jones",     "Taylor",
+                             "Brown",   "Иванов",   "Петров",  "Kováč"};
 const char* const kSlots[] = {"mobile", "home", "work", "fax", "other"};
 
 // 1,024 contacts, every index the book holds, with one to five numbers each.
@@ -137,7 +137,8 @@ using Step = std::function<void(Probe&)>;
 
 // `work` timed on the host images and counted on the phone images; `prepare` and `finish` around
 // each run are not.
-Cost measure(const Drives& d, const std::function<int(Probe&)>& work, const Step& prepare = {}, const Step& finish = {}) {
+Cost measure(const Drives& d, const std::function<int(Probe&)>& work, const Step& prepare = {},
+             const Step& finish = {}) {
   Cost cost;
   {
     auto phone = phone_on(d, sim::Build::host);
@@ -185,7 +186,8 @@ void bench_build(const Drives& d) {
     for (const char* keys : {"6", "66", "6682", "6682568"}) {
       std::vector<uint16_t> digits = digits_of(keys);
       int m = method[0] == 'N';
-      Cost build = measure(d, [&](Probe& p) { return p.call<int>("probe_build", digits.data(), int(digits.size()), m); });
+      Cost build =
+          measure(d, [&](Probe& p) { return p.call<int>("probe_build", digits.data(), int(digits.size()), m); });
       row(std::string("build, method ") + method + ", " + keys, build, "listed");
       std::printf("|   against reading alone | %.2fx | | | | | | |\n", build.ms / read.ms);
     }
@@ -255,8 +257,9 @@ void bench_in_memory(const Drives& d) {
     text.insert(text.end(), name.begin(), name.end());
     lengths.push_back(int(name.size()));
   }
-  std::printf("\n| matching and sorted insertion, 2,000 names in memory | here | ARM instructions | ARM926 at 104 MHz, "
-              "at least | service calls | redraws asked | heap peak | result |\n|---|---:|---:|---:|---:|---:|---:|---|\n");
+  std::printf(
+      "\n| matching and sorted insertion, 2,000 names in memory | here | ARM instructions | ARM926 at 104 MHz, "
+      "at least | service calls | redraws asked | heap peak | result |\n|---|---:|---:|---:|---:|---:|---:|---|\n");
   for (const char* keys : {"6", "66", "6682", "6682568"}) {
     std::vector<uint16_t> digits = digits_of(keys);
     Cost c = measure(

@@ -143,18 +143,9 @@ void PhoneTest::set_setting(const std::string& phone_path, const std::string& na
 }
 
 void PhoneTest::send_ipc(const char* to, const char* from, int param, void* data) {
-  struct Ipc {
-    IPC_REQ req;
-    char to[32];
-    char from[32];
-  };
-  auto* ipc = static_cast<Ipc*>(phone_->heap().alloc(sizeof(Ipc), 0, sim::BlockKind::Phone));
-  std::snprintf(ipc->to, sizeof ipc->to, "%s", to ? to : "");
-  std::snprintf(ipc->from, sizeof ipc->from, "%s", from);
-  ipc->req = IPC_REQ{to ? ipc->to : nullptr, ipc->from, data};
-  phone_->tasks().post(MMI_CEPID, MSG_IPC, param, &ipc->req, nullptr);
-  phone_->run_until_idle();
-  phone_->heap().release(ipc);
+  std::optional<std::string> receiver;
+  if (to) receiver = to;
+  EXPECT_TRUE(controls_->ipc(receiver, from, param, reinterpret_cast<intptr_t>(data)));
 }
 
 void PhoneTest::expect_screen(const std::string& name) {

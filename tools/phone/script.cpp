@@ -205,6 +205,14 @@ const std::vector<Command>& commands() {
          c.controls.post(int(id), int(param));
          return {};
        }},
+      {"ipc", "ipc \"RECEIVER\" PARAM [DATA]  message 1010 from another program to RECEIVER, with a data word", 2, 3,
+       [](Context& c, const std::vector<std::string>& a) -> std::string {
+         long long param = 0, data = 0;
+         if (!parse_word(a[1], param)) return "bad parameter " + a[1];
+         if (a.size() > 2 && !parse_word(a[2], data)) return "bad data word " + a[2];
+         if (!c.controls.ipc(sim::cp1251_from_utf8(a[0]), "runner", int(param), intptr_t(data))) return "no memory for the message";
+         return {};
+       }},
       {"connect", "connect                      the call is connected (message 11)", 0, 0,
        [](Context& c, const std::vector<std::string>&) { return c.controls.connect(); }},
       {"hangup", "hangup                       the call ends (message 13)", 0, 0,

@@ -26,12 +26,16 @@ void DialwellTest::SetUp() {
   ASSERT_EQ(controls().set("imsi", {kImsi}), "");
 }
 
-void DialwellTest::book(const std::string& text) {
+void write_book(const std::string& text, const std::string& host_folder) {
   std::string error;
   auto records = phonerecords::parse(text, error);
   ASSERT_TRUE(records) << error;
+  ASSERT_TRUE(phonerecords::write_store(*records, host_folder, error)) << error;
+}
+
+void DialwellTest::book(const std::string& text) {
   make_folder("0:\\System\\apo\\addr");
-  ASSERT_TRUE(phonerecords::write_store(*records, host_path("0:\\System\\apo\\addr"), error)) << error;
+  write_book(text, host_path("0:\\System\\apo\\addr"));
 }
 
 void DialwellTest::settings(const Settings& values, const std::string& file) {

@@ -15,6 +15,9 @@ namespace dialwelltest {
 using Rows = std::vector<std::string>;
 using Settings = std::vector<std::pair<std::string, std::string>>;
 
+// The address book from phonerecords' text in the host folder of 0:\System\apo\addr.
+void write_book(const std::string& text, const std::string& host_folder);
+
 extern const char kNetworkFile[];  // 4:\ZBin\etc\Dialwell_001-01.bcfg
 extern const char kImsi[];          // 001010123456789
 

@@ -9,6 +9,7 @@
 #include "dialwell_fixture.h"
 #include "phone.h"
 #include "svc.h"
+#include "tasks/tasks.h"
 
 namespace dialwelltest {
 namespace {
@@ -169,6 +170,30 @@ TEST_F(Matching, AmountsOfAnAnswer) {
     EXPECT_EQ(current, c.current) << c.text;
     EXPECT_EQ(max, c.max) << c.text;
     EXPECT_EQ(changed, c.changed) << c.text;
+  }
+}
+
+// The build asks for a redraw only when a contact lands among the five rows shown (the first
+// five while the highlight is on the first), and once at its end.
+TEST_F(Matching, OnlyInsertionsAmongTheRowsShownAskForARedraw) {
+  const char* names[] = {"Abel", "Ada", "Adam", "Agata", "Alan", "Alba", "Alex", "Amos"};
+  struct Case {
+    bool ascending;
+    uint64_t redraws;
+  } cases[] = {
+      {true, 5 + 1},   // each appended: the first five are shown, the last three fall below
+      {false, 8 + 1},  // each before all the others: always in the first row
+  };
+  make_folder("0:\\System\\apo\\addr");
+  for (const Case& c : cases) {
+    std::string text;
+    for (int i = 0; i < 8; ++i)
+      text += std::string("first=") + names[c.ascending ? i : 7 - i] + " | mobile=5550" + std::to_string(i) + "\n";
+    write_book(text, host_path("0:\\System\\apo\\addr"));
+    std::vector<uint16_t> digits{'2'};
+    uint64_t before = phone().tasks().redraw_requests();
+    EXPECT_EQ(call<int>("probe_build", digits.data(), 1, 1), 8);
+    EXPECT_EQ(phone().tasks().redraw_requests() - before, c.redraws) << (c.ascending ? "ascending" : "descending");
   }
 }
 

@@ -8,6 +8,7 @@
 
 #include "../settings.h"
 #include "phone_fixture.h"
+#include "input/input.h"
 #include "tasks/tasks.h"
 
 // The defaults as the program carries them.
@@ -17,7 +18,8 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-enum Step { TAP, HOLD };
+// HOLD is the runner's long press (one 405); HOLD_ON keeps the key down through two repeats.
+enum Step { TAP, HOLD, HOLD_ON };
 
 struct Gesture {
   Step step;
@@ -37,10 +39,15 @@ class KeywardenTest : public phonetest::PhoneTest {
   }
   void play(const std::vector<Gesture>& gestures) {
     for (const Gesture& g : gestures) {
-      if (g.step == TAP)
+      if (g.step == TAP) {
         controls().key(g.key);
-      else
+      } else if (g.step == HOLD) {
         controls().longpress(g.key);
+      } else {
+        controls().press(g.key);
+        controls().wait(sim::Input::kLongPressTicks + 2 * sim::Input::kRepeatTicks);
+        controls().release(g.key);
+      }
     }
   }
   // "message key" of what reached the screen `name` (player or idle) since the log was cleared.
@@ -121,6 +128,9 @@ TEST_F(KeywardenTest, OnTheIdleScreen) {
       {"Padmode leaves digits alone", "on", {{HOLD, GREEN_BUTTON}, {TAP, '8'}}, {"403 11", "405 11", "403 56"}, {}},
       // The player's screen opens over the idle screen and gets the release.
       {"music key held: the player once", "on", {{HOLD, 39}}, {"403 39", "405 39"},
+       {"FWCALL ELSE_MUSIC_PLAY"}},
+      // The repeats go to the player's screen, as the music key does over any program.
+      {"music key held on: the player still once", "on", {{HOLD_ON, 39}}, {"403 39", "405 39"},
        {"FWCALL ELSE_MUSIC_PLAY"}},
       {"middle key with Java", "on", {{TAP, ENTER_BUTTON}}, {"403 26"}, {"IDLEMIDDLE"}},
       {"middle key without Java", "off", {{TAP, ENTER_BUTTON}}, {"403 26", "404 26"}, {}},

@@ -37,6 +37,20 @@ TEST_F(Commands, LocksCountAndCommandTwoWaitsForTheLastUnlock) {
   EXPECT_EQ(top_id(), upper_);
 }
 
+// Another program holds the lock while it is open, as the dialler does during a request: a
+// command 2 meanwhile is ignored, and works again once that program has closed.
+TEST_F(Commands, AProgramHoldingTheLockStopsCommandTwoUntilItCloses) {
+  two_screens();
+  int probe = start_program("Probe", "switcher-lock");
+  command(2, lower_);
+  EXPECT_EQ(top_id(), probe);
+  controls().key(RED_BUTTON);
+  EXPECT_EQ(phone().log().with("END"), Texts{"END Probe"});
+  EXPECT_EQ(top_id(), upper_);
+  command(2, lower_);
+  EXPECT_TRUE(lower_on_top());
+}
+
 TEST_F(Commands, CommandOneShowsTheIdleScreen) {
   two_screens();
   command(1);

@@ -99,7 +99,8 @@ TEST_F(Names, AnOwnNameIsCutAt64Characters) {
   controls().key(RIGHT_SOFT);
 }
 
-// Daemons are told by where their descriptor lies: in the program-image window.
+// Daemons are told by where their descriptor lies: in the program-image window. Listed, "#"
+// closes one.
 TEST_F(Names, NamedDaemonsAreListedLastAndStarTogglesThem) {
   boot_wide();
   start_taskolo({{"Show NewStyleDaemons", "No"}});
@@ -112,6 +113,10 @@ TEST_F(Names, NamedDaemonsAreListedLastAndStarTogglesThem) {
   Texts items = list_items();
   ASSERT_EQ(items.size(), 2u);
   EXPECT_EQ(items[1].rfind("Probe with a task-list name", 0), 0u) << items[1];
+  // The list opens on its second entry, here the daemon: "#" closes it as it closes a program.
+  controls().key('#');
+  EXPECT_EQ(phone().log().with("END"), Texts{"END Probe"});
+  EXPECT_TRUE(phone().loader().images().back()->released);
   controls().key(RIGHT_SOFT);
 }
 

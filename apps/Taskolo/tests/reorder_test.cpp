@@ -1,7 +1,10 @@
 // Bringing a CSM forward: the queue after the reorder, and the reorders that must do nothing.
 #include <firmware/constants.h>
 
+#include <fstream>
 #include <map>
+#include <sstream>
+#include <string>
 
 #include "taskolo_fixture.h"
 #include "tasks/tasks.h"
@@ -83,37 +86,42 @@ TEST_F(Reorder, ScreensOfTheListAndTheBookmarksMenu) {
   controls().key(RED_BUTTON);
 }
 
-// Command 2 brings a CSM forward by id: the queue after each request, from the same start.
+// Command 2 brings a CSM forward by id: the queue after each request of the table, which
+// tests/reorder_model.py checks against a model of the reorder too.
 TEST_F(Reorder, RequestsByIdReorderOnlyWhatLiesBetweenTheAnchorAndTheTop) {
-  struct Case {
-    char target;  // a letter of the queue, or '-' for an id nothing has
-    const char* after;
-  };
-  const Case cases[] = {
-      {'A', "RSTBCIA"},  // the programs above A go behind the idle screen, keeping their order
-      {'B', "RSTCIAB"},
-      {'C', "RSTIABC"},  // already in front
-      {'I', "RSTABCI"},  // the idle screen forward: all programs behind it
-      {'-', "RSTIABC"},  // no such CSM
-      {'S', "RSTIABC"},  // below the anchor: nothing moves, and nothing loops
-      {'T', "RSTIABC"},  // the anchor itself
-      {'R', "RSTIABC"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.target);
+  const char* const screens[] = {"calls0", "calls1", "calls2", "messages", "player", "browser"};
+  std::ifstream table("reorder_cases.txt");
+  ASSERT_TRUE(table) << "reorder_cases.txt beside the test";
+  int cases = 0;
+  for (std::string line; std::getline(table, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    std::string before, after;
+    char target = 0;
+    ASSERT_TRUE(words >> before >> target >> after) << line;
+    SCOPED_TRACE(line);
+    ++cases;
     boot();
     letter_.clear();
     start_taskolo();
     name_phone_csms();
-    letter_[open_screen("calls0")] = 'A';
-    letter_[open_screen("calls1")] = 'B';
-    letter_[open_screen("calls2")] = 'C';
+    // The programs behind the idle screen first, sent there by command 1; then those in front.
+    size_t idle = before.find('I');
+    for (size_t i = 3; i < before.size(); ++i) {
+      if (i == idle) {
+        command(1);
+        continue;
+      }
+      letter_[open_screen(screens[before[i] - 'A'])] = before[i];
+    }
+    ASSERT_EQ(letters(), before);
     int id = 0x7FFF0000;
     for (const auto& [csm, letter] : letter_)
-      if (letter == c.target) id = csm;
+      if (letter == target) id = csm;
     command(2, id);
-    EXPECT_EQ(letters(), c.after);
+    EXPECT_EQ(letters(), after);
   }
+  EXPECT_GT(cases, 0);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "controls/controls.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include <firmware/constants.h>
 
@@ -67,6 +68,24 @@ std::string Controls::set(const std::string& name, const std::vector<std::string
 void Controls::post(int msg, int param) {
   phone_.tasks().post(MMI_CEPID, msg, param, nullptr, nullptr);
   phone_.run_until_idle();
+}
+
+bool Controls::ipc(const std::optional<std::string>& receiver, const std::string& sender, int param, intptr_t data) {
+  // One block: the record, then the sender's and the receiver's names.
+  size_t from_size = sender.size() + 1;
+  size_t to_size = receiver ? receiver->size() + 1 : 0;
+  auto* block = static_cast<char*>(phone_.heap().alloc(sizeof(IPC_REQ) + from_size + to_size, 0, BlockKind::Phone));
+  if (!block) return false;
+  char* from = block + sizeof(IPC_REQ);
+  char* to = from + from_size;
+  std::memcpy(from, sender.c_str(), from_size);
+  if (receiver) std::memcpy(to, receiver->c_str(), to_size);
+  auto* req = reinterpret_cast<IPC_REQ*>(block);
+  *req = IPC_REQ{receiver ? to : nullptr, from, reinterpret_cast<void*>(data)};
+  phone_.tasks().post(MMI_CEPID, MSG_IPC, param, req, nullptr);
+  phone_.run_until_idle();
+  phone_.heap().release(block);
+  return true;
 }
 
 std::string Controls::connect() {

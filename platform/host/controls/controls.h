@@ -49,6 +49,10 @@ class Controls {
   // Posts a message to the interface task, as a program would: every CSM sees it, idle-screen
   // indicators draw after it.
   void post(int msg, int param = 0);
+  // Message 1010 as another program sends it: a record naming the receiver (8-bit text; none:
+  // a null name), the sender and the data word, freed once every CSM has had the message. false
+  // when the phone has no memory for it.
+  bool ipc(const std::optional<std::string>& receiver, const std::string& sender, int param, intptr_t data = 0);
   // The network's side of calls and USSD (state/calls.h): a call connected, the call ended, a
   // USSD text answering a request (or, with `notice`, sent by the network of its own) packed in
   // GSM 7-bit or UCS-2. Empty on success, else why the network refused.

@@ -245,6 +245,21 @@ bool Tasks::close_gui(int id) {
   return true;
 }
 
+void Tasks::discard_guis(const std::vector<int>& ids) {
+  auto mfree = reinterpret_cast<void (*)(void*)>(phone_.service_table()[0x15]);
+  for (int id : ids) {
+    auto it = std::find_if(guis_.begin(), guis_.end(), [&](const GuiEntry& g) { return g.id == id; });
+    if (it == guis_.end()) continue;
+    GuiEntry entry = *it;
+    guis_.erase(it);
+    unlink_gui(entry);
+    if (entry.id == focused_gui_) focused_gui_ = 0;
+    if (entry.gui->methods->onDestroy) phone_.call(entry.gui->methods->onDestroy, entry.gui, mfree);
+    post(MMI_CEPID, MSG_GUI_DESTROYED, 0, reinterpret_cast<void*>(entry.id), nullptr);
+  }
+  refocus();
+}
+
 void Tasks::close_csm(CSM_RAM* csm) {
   for (size_t i = guis_.size(); i-- > 0;)
     if (guis_[i].csm == csm) {
@@ -466,6 +481,11 @@ std::vector<std::string> Tasks::release_owned(const Image& image) {
     // that holds its descriptor (an idle-screen hook leaving through SEQKILLER).
     if (c != closing_ && (inside(c->constr) || inside(reinterpret_cast<const void*>(c->constr->onMessage)))) {
       left.push_back("csm " + std::to_string(c->id));
+      // The phone's own GUIs still in it (an error box over the program's screen) go with it.
+      std::vector<int> in_it;
+      for (const auto& g : guis_)
+        if (g.csm == c) in_it.push_back(g.id);
+      if (!in_it.empty()) discard_guis(in_it);
       unlink(c);
       phone_.heap().release(c);
     }

@@ -87,6 +87,10 @@ class Tasks : public ImageResources {
   CSM_RAM* find_csm(int id) const;
   int create_gui(GUI* gui);
   bool close_gui(int id);
+  // Closes GUIs of the phone's own without a word to their programs (no onUnfocus, no onClose,
+  // whose hooks would run the programs' handlers): each one's onDestroy frees its records, and
+  // message 152 follows; then the focus goes to the top GUI left.
+  void discard_guis(const std::vector<int>& ids);
   GUI* find_gui(int id) const;
   int top_gui_id() const;
   GUI* top_gui() const { return find_gui(top_gui_id()); }
@@ -149,7 +153,8 @@ class Tasks : public ImageResources {
   // Closes the top CSM of the queue unless it is the phone's root (switching off closes them one
   // after the other, each program's jobs run in between); false when none is left.
   bool close_top();
-  // What an image leaves behind in the queue (CSMs, GUIs, jobs whose code lies in it); dropped.
+  // What an image leaves behind in the queue (CSMs, GUIs, jobs whose code lies in it); dropped,
+  // and with a dropped CSM the phone's own GUIs still in it.
   std::vector<std::string> release_owned(const Image& image) override;
 
  private:

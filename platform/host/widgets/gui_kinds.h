@@ -5,9 +5,16 @@
 // A kind registers itself where it is defined, with a GuiKindEntry at namespace scope.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include <firmware/records.h>
 
+#include "cleanup.h"
+
 namespace sim {
+
+class Phone;
 
 struct GuiKind {
   const char* name;
@@ -18,6 +25,10 @@ struct GuiKind {
   // none; and the 1-based cursor position in the focused control, 0 when none has the focus.
   struct EditItem* (*control)(GUI* gui, int n) = nullptr;
   int (*cursor)(GUI* gui) = nullptr;
+  // The record's definition word points at the program's description (a menu's, an input
+  // dialog's: its handlers, its texts), which the GUI reads at every drawing and key: such a GUI
+  // goes when the image that holds the description is released.
+  bool described_by_program = false;
 };
 
 class GuiKindEntry {
@@ -29,6 +40,18 @@ class GuiKindEntry {
 const GuiKind* gui_kind_of(const GUI* gui);
 // The kind of a GUI record a program hands a service that needs edit controls; faults, naming
 // the service, when it is none of the phone's GUIs with edit controls.
-const GuiKind& edit_control_kind(class Phone& phone, void* gui, const char* service);
+const GuiKind& edit_control_kind(Phone& phone, void* gui, const char* service);
+
+// The GUIs of kinds described_by_program whose description lies in a released image (or in a heap
+// block of its): discarded (no hook of the program runs), one line "gui N" each. A program that leaves such a GUI in
+// another CSM's stack (one opened from a key hook) would otherwise have it run its released code.
+class DescribedGuis : public ImageResources {
+ public:
+  explicit DescribedGuis(Phone& phone) : phone_(phone) {}
+  std::vector<std::string> release_owned(const Image& image) override;
+
+ private:
+  Phone& phone_;
+};
 
 }  // namespace sim

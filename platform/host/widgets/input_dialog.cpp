@@ -174,7 +174,12 @@ int dialog_cursor(GUI* gui) {
   return d.focused() ? d.cursor + 1 : 0;
 }
 
-const GuiKind kDialogKind{"input dialog", &kDialogMethods, nullptr, dialog_control, dialog_cursor};
+const GuiKind kDialogKind{.name = "input dialog",
+                          .methods = &kDialogMethods,
+                          .item = nullptr,
+                          .control = dialog_control,
+                          .cursor = dialog_cursor,
+                          .described_by_program = true};
 const GuiKindEntry kDialogEntry(kDialogKind);
 
 }  // namespace

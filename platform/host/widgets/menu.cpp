@@ -133,7 +133,7 @@ const GUI_METHODS kMenuMethods = {
     .slot10 = nullptr,
 };
 
-const GuiKind kMenuKind{"menu", &kMenuMethods, nullptr};
+const GuiKind kMenuKind{.name = "menu", .methods = &kMenuMethods, .item = nullptr, .described_by_program = true};
 const GuiKindEntry kMenuEntry(kMenuKind);
 
 constexpr uint32_t kItemMagic = 0x4D49544D;  // "MTIM"

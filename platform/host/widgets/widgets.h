@@ -5,6 +5,7 @@
 #pragma once
 
 #include "widgets/boxes.h"
+#include "widgets/gui_kinds.h"
 #include "widgets/message_box.h"
 
 namespace sim {
@@ -21,6 +22,7 @@ class Widgets {
  private:
   MessageBox message_box_;
   Boxes boxes_;
+  DescribedGuis described_guis_;
 };
 
 }  // namespace sim
