@@ -67,6 +67,7 @@ Phone::Phone(const PhoneOptions& options)
   tasks_ = std::make_unique<Tasks>(*this);
   widgets_ = std::make_unique<Widgets>(*this);
   read_associations(*this);
+  // After the widgets' parts (registered as they were made): those release first.
   for (ImageResources* part : std::initializer_list<ImageResources*>{&heap_, &timers_, input_.get(), tasks_.get(),
                                                                       files_.get()})
     add_resources(*part);

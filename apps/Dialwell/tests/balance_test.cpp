@@ -37,7 +37,7 @@ class BalanceTest : public DialwellTest {
     if (bytes.size() == 32) std::memcpy(v.data(), bytes.data(), 32);
     return v;
   }
-  // The daemon closed, as the task list closes a program.
+  // The daemon closed: its CSM asks to close, as when a program closes it.
   void close_dialwell() {
     sim::Tasks& tasks = phone().tasks();
     tasks.phone_job([&] {
@@ -196,13 +196,15 @@ TEST_P(BalanceTest, TaskoloRefusesFrontRequestsWhileARequestIsOut) {
     return phone().tasks().csms().back()->id == id;
   };
   enum End { kAnswer, kTimeOut, kClose };
+  const char* const names[] = {"answer", "time-out", "daemon closed"};
+  size_t requests = 0;
   for (End end : {kAnswer, kTimeOut, kClose}) {
-    SCOPED_TRACE(end);
+    SCOPED_TRACE(names[end]);
     controls().wait(kHour);  // the check is due: the lock first, the request waits for the idle screen
     EXPECT_FALSE(front(lower)) << "refused while the request is out";
     send_ipc("Taskolo", "Tests", 1);  // the idle screen: the request goes
     controls().wait(648);
-    ASSERT_FALSE(log_with("USSD").empty());
+    ASSERT_EQ(log_with("USSD").size(), ++requests);
     EXPECT_FALSE(front(upper));
     if (end == kAnswer) {
       ASSERT_EQ(controls().ussd(u"Balans 2hrn", false, false), "");

@@ -481,6 +481,11 @@ std::vector<std::string> Tasks::release_owned(const Image& image) {
     // that holds its descriptor (an idle-screen hook leaving through SEQKILLER).
     if (c != closing_ && (inside(c->constr) || inside(reinterpret_cast<const void*>(c->constr->onMessage)))) {
       left.push_back("csm " + std::to_string(c->id));
+      // The phone's own GUIs still in it (an error box over the program's screen) go with it.
+      std::vector<int> in_it;
+      for (const auto& g : guis_)
+        if (g.csm == c) in_it.push_back(g.id);
+      if (!in_it.empty()) discard_guis(in_it);
       unlink(c);
       phone_.heap().release(c);
     }

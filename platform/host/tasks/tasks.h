@@ -153,7 +153,8 @@ class Tasks : public ImageResources {
   // Closes the top CSM of the queue unless it is the phone's root (switching off closes them one
   // after the other, each program's jobs run in between); false when none is left.
   bool close_top();
-  // What an image leaves behind in the queue (CSMs, GUIs, jobs whose code lies in it); dropped.
+  // What an image leaves behind in the queue (CSMs, GUIs, jobs whose code lies in it); dropped,
+  // and with a dropped CSM the phone's own GUIs still in it.
   std::vector<std::string> release_owned(const Image& image) override;
 
  private:

@@ -322,6 +322,32 @@ TEST_P(MenuTest, MenusLeftInAnotherCsmGoWithTheImage) {
   EXPECT_EQ(phone().faults(), Texts{});
 }
 
+// A program that unloads with its CSM and its menu still open (and an error box over them): the
+// menu and the CSM are its leaks, the box goes with its CSM, and the phone goes on with the idle
+// screen on top.
+TEST_P(MenuTest, UnloadingWithTheMenuOpenLeavesNeitherBehind) {
+  expect_clean_ = false;
+  for (int key : {'9', '0'}) {
+    SCOPED_TRACE(key);
+    open();
+    int menu = phone().tasks().top_gui_id();
+    CSM_RAM* csm = phone().tasks().csm_of_gui(menu);
+    ASSERT_NE(csm, nullptr);
+    std::string csm_id = std::to_string(csm->id);
+    controls().key(key);
+    EXPECT_TRUE(ended());
+    EXPECT_EQ(phone().leaks(), (Texts{"LEAK MenuProbe gui " + std::to_string(menu), "LEAK MenuProbe csm " + csm_id}));
+    EXPECT_EQ(phone().tasks().guis().size(), 1u) << "the idle screen's alone";
+    CSM_RAM* top = phone().tasks().csm_of_gui(phone().tasks().top_gui_id());
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(top->id, phone().tasks().idle_csm_id());
+    phone().log().clear();
+    controls().key(UP_BUTTON);
+    EXPECT_EQ(phone().log().with("KEY idle"), (Texts{"KEY idle 403 59", "KEY idle 404 59"}));
+    EXPECT_EQ(phone().faults(), Texts{});
+  }
+}
+
 PHONE_FAMILIES(MenuTest);
 
 }  // namespace

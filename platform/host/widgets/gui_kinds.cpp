@@ -35,11 +35,17 @@ const GuiKind& edit_control_kind(Phone& phone, void* gui, const char* service) {
 }
 
 std::vector<std::string> DescribedGuis::release_owned(const Image& image) {
+  // The description lies in the image or in a heap block of its own, which the heap's release
+  // (after this one) frees.
+  auto described_by_image = [&](const void* description) {
+    const HeapBlock* block = phone_.heap().find(description);
+    return image.contains(description) || (block && block->owner == image.id);
+  };
   std::vector<std::string> left;
   std::vector<int> ids;
   for (GUI* gui : phone_.tasks().guis()) {
     const GuiKind* kind = gui_kind_of(gui);
-    if (!kind || !kind->described_by_program || !image.contains(gui->definition)) continue;
+    if (!kind || !kind->described_by_program || !described_by_image(gui->definition)) continue;
     ids.push_back(phone_.tasks().id_of_gui(gui));
     left.push_back("gui " + std::to_string(ids.back()));
   }

@@ -8,6 +8,8 @@
 //   '5'   "Exit?" asked with ShowDialog_Error: acceptance closes the menu from the procedure
 //   '6'   an error box (ShowDialog_Error without a procedure); '7' the same with ErrorBox
 //   '8'   the cursor to the second item (SetCursorToMenuItem, RefreshGUI; result 0)
+//   '9'   unloads with its CSM and menu still open (a program's fault the phone must survive);
+//   '0'   the same with an error box over the menu
 //   others   the menu's own handling (up, down, right soft, red)
 // Events in `seen`: 1000 + hook command of the first menu, 2000 + that of the second, 3000 +
 // the key code each key handler got, 4000 + an answer.
@@ -105,6 +107,12 @@ static int menu_key(void* gui, GUI_MSG* msg) {
       SetCursorToMenuItem(gui, 1);
       RefreshGUI();
       return 0;
+    case '0':
+      ShowDialog_Error(1, "Broken!", nullptr);
+      [[fallthrough]];
+    case '9':
+      SUBPROC(reinterpret_cast<void*>(ElfKiller));
+      return -1;
     default: return 0;
   }
 }
