@@ -113,17 +113,20 @@ function(discover_phone_tests target)
   endif()
 endfunction()
 
-# Every host image is linked at its own 1 MiB place in the phone's program window
-# (0xA8000000-0xAFFFFFFF, where the phone tells a daemon by its descriptor's address), in the
-# order the images are defined; the host's loader maps an image there when the place is free. The
-# simulated phone's loader moves a second copy, or an image whose place is taken, to a free place
-# in the window (platform/host/loader/rebase.h), so places may be shared past the window's 128.
+# Every host image is linked at its own 1 MiB place in the lower half of the phone's program
+# window (0xA8000000-0xAFFFFFFF, where the phone tells a daemon by its descriptor's address), in
+# the order the images are defined; the host's loader maps an image there when the place is free.
+# The simulated phone's loader moves a second copy, or an image whose place is taken, to a free
+# place in the window, the upper half first (platform/host/loader/rebase.h).
 function(host_image_place name)
   get_property(count GLOBAL PROPERTY HOST_IMAGE_COUNT)
   if(NOT count)
     set(count 0)
   endif()
-  math(EXPR address "0xA8000000 + (${count} % 128) * 0x100000" OUTPUT_FORMAT HEXADECIMAL)
+  if(count GREATER_EQUAL 64)
+    message(FATAL_ERROR "${name}: the 64 places for host images are taken; give each a smaller place here")
+  endif()
+  math(EXPR address "0xA8000000 + ${count} * 0x100000" OUTPUT_FORMAT HEXADECIMAL)
   target_link_options(${name} PRIVATE -Wl,-Ttext-segment=${address})
   math(EXPR count "${count} + 1")
   set_property(GLOBAL PROPERTY HOST_IMAGE_COUNT ${count})

@@ -14,6 +14,9 @@ const uint32_t kPage = 4096;
 // running the newer program.
 const uint32_t kStep = 64 * 1024;
 uint32_t g_next = kWindowBegin;
+// Moved host images start in the window's upper half, clear of the places host images are linked
+// at in the lower half (cmake/phone_program.cmake).
+uint32_t g_next_moved = kWindowBegin + (kWindowEnd - kWindowBegin) / 2;
 
 void* map_at(uint32_t address, uint32_t size) {
   void* want = reinterpret_cast<void*>(uintptr_t(address));
@@ -26,14 +29,15 @@ void* map_at(uint32_t address, uint32_t size) {
   return got;
 }
 
-// Maps `size` bytes at the next free address of the window, rising; nullptr when it is full.
-uint8_t* claim(uint32_t size, uint32_t& address) {
+// Maps `size` bytes at the first free address of the window from `next`, rising and wrapping;
+// nullptr when it is full.
+uint8_t* claim(uint32_t size, uint32_t& next, uint32_t& address) {
   if (size == 0 || size > kWindowEnd - kWindowBegin) return nullptr;
-  address = g_next;
+  address = next;
   for (uint32_t tried = 0; tried < kWindowEnd - kWindowBegin; tried += kStep) {
     if (address + uint64_t(size) > kWindowEnd) address = kWindowBegin;
     if (auto* base = static_cast<uint8_t*>(map_at(address, size))) {
-      g_next = (address + size + kStep - 1) / kStep * kStep;
+      next = (address + size + kStep - 1) / kStep * kStep;
       return base;
     }
     address += kStep;
@@ -56,7 +60,7 @@ bool range_free(uint32_t address, uint32_t size) {
 }
 
 bool find_room(uint32_t size, uint32_t& address) {
-  uint8_t* base = claim(size, address);
+  uint8_t* base = claim(size, g_next_moved, address);
   if (!base) return false;
   munmap(base, size);
   return true;
@@ -65,7 +69,7 @@ bool find_room(uint32_t size, uint32_t& address) {
 bool place_image(std::string_view bytes, const ElfLayout& layout, PlacedImage& out, std::string& error) {
   uint32_t size = (layout.high + kPage - 1) & ~(kPage - 1);
   uint32_t address = 0;
-  uint8_t* base = claim(size, address);
+  uint8_t* base = claim(size, g_next, address);
   if (!base) {
     error = size == 0 || size > kWindowEnd - kWindowBegin ? "the image does not fit the program window"
                                               : "no room left in the program window";

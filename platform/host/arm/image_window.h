@@ -27,8 +27,8 @@ constexpr uint32_t kWindowEnd = 0xB0000000u;
 bool in_window(uint32_t address, uint32_t size);
 // Whether it lies inside the window with nothing mapped there now.
 bool range_free(uint32_t address, uint32_t size);
-// A free range of `size` bytes at the window's next fresh address, left unmapped for the caller
-// to map at once; false when the window is full.
+// A free range of `size` bytes for a moved host image at the next fresh address (the window's
+// upper half first), left unmapped for the caller to map at once; false when the window is full.
 bool find_room(uint32_t size, uint32_t& address);
 
 // false with `error` set when no room is left in the window.
