@@ -28,6 +28,7 @@ TEST_F(Names, ANamesFileLineNamesAPhoneScreen) {
     const char* screen;
     const char* line;  // the name after the descriptor's address; null: no names file
     const char* shown;  // null: not listed
+    int bearer = 0;     // another bearer in the screen's word 40 (a browser-type application's)
   };
   const Case cases[] = {
       {"player", "Media player", "Media player"},
@@ -37,6 +38,9 @@ TEST_F(Names, ANamesFileLineNamesAPhoneScreen) {
       {"browser", "java", "Browser"},
       {"browser", "JAVA browser", "Browser"},
       {"java", "Java", "Java"},
+      {"java", "Java", "User Java", 15},
+      {"java", "Java", "E-mail client", 18},
+      {"java", "Java", "Unknown 16 bearer", 16},
       {"calls0", "Java", "Unknown %d bearer"},  // word 40 holds the screen's GUI id
       {"calls1", nullptr, "Unknown %08X!"},
       {"calls2", "0123456789012345678901234567890123456789012345678901234567890123456789",
@@ -47,6 +51,7 @@ TEST_F(Names, ANamesFileLineNamesAPhoneScreen) {
     boot_wide();
     start_taskolo();
     int id = open_screen(c.screen);
+    if (c.bearer) reinterpret_cast<MAIN_CSM*>(phone().tasks().find_csm(id))->gui_id = c.bearer;
     if (c.line) put_names("ABCDEF01 Someone else\r\n" + descriptor_of(id) + " " + c.line + "\r\n");
     controls().key(KEY_99);
     std::string shown = c.shown ? c.shown : "";

@@ -67,10 +67,11 @@ TEST_F(Reorder, TheLeftSoftKeySendsEveryProgramAboveTheIdleScreenBehindIt) {
   EXPECT_EQ(phone().tasks().top_gui_id(), idle->gui_id);
 }
 
-// The task list as a person sees it: two programs (the top one's own name), the idle screen and a
-// screen behind it; and the bookmarks menu.
+// The task list as a person sees it: two programs (the top one's own name), the idle screen, a
+// screen behind it and a daemon (its own name, last); and the bookmarks menu.
 TEST_F(Reorder, ScreensOfTheListAndTheBookmarksMenu) {
   start_taskolo({{"Bookmark 1 name", "Tallyra"}, {"Bookmark 1 file", "0:\\ZBin\\Tallyra.elf"}});
+  start_program("Loadbar");
   int behind = open_screen("player");
   command(1);  // the player behind the idle screen
   ASSERT_NE(top_id(), behind);
