@@ -71,7 +71,7 @@ struct BmpSpec {
   uint32_t header = 40;
   bool top_down = false;
   uint32_t compression = 0;
-  std::vector<uint32_t> masks;  // after a 40-byte header, or inside a longer one
+  std::vector<uint32_t> masks = {};  // after a 40-byte header, or inside a longer one
   int drop = 0;                 // bytes cut from the end
 };
 

@@ -20,7 +20,7 @@ struct Bmp {
   int w = 1;
   int h = 1;
   unsigned compression = 0;
-  std::string extra;     // between the 54-byte headers and the pixels (masks, a palette)
+  std::string extra = {};  // between the 54-byte headers and the pixels (masks, a palette)
   std::string rows;      // the pixel data as stored, bottom row first
   int data_offset = -1;  // -1: right behind `extra`
 

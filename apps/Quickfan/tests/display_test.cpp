@@ -158,7 +158,9 @@ TEST_P(DisplayTest, DefaultMenu) {
   controls().wait(1);
   // On the larger screen the submenu lies over what is left of the top menu.
   expect_family_screen("tools_menu");
-  if (family() == sim::Family::sgold) EXPECT_EQ(selected(), Rows{"1.Calculator"});
+  if (family() == sim::Family::sgold) {
+    EXPECT_EQ(selected(), Rows{"1.Calculator"});
+  }
   controls().key('*');
   EXPECT_TRUE(ended("Quickfan"));
 }

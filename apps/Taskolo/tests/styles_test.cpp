@@ -55,7 +55,9 @@ class Styles : public TaskoloTest {
     Texts seen;
     for (const std::string& line : phone().log().with("KEY player")) seen.push_back(line.substr(11));
     EXPECT_EQ(seen, c.seen);
-    if (c.idle_in_front) EXPECT_EQ(top_id(), idle_id());
+    if (c.idle_in_front) {
+      EXPECT_EQ(top_id(), idle_id());
+    }
     if (list_open()) controls().key(RIGHT_SOFT);
   }
 };

@@ -45,7 +45,9 @@ TEST(GsmText, PacksAsThePublishedExamplesAndPadsUssdWithCarriageReturns) {
   for (const Case& c : cases) {
     std::string packed = gsm::pack7(gsm::septets_of(c.text), c.ussd);
     EXPECT_EQ(hex(packed), c.packed) << std::string(c.text.begin(), c.text.end());
-    if (c.ussd) EXPECT_EQ(gsm::decode_ussd(gsm::kDcsGsm7, packed), c.read) << "the padding is dropped again";
+    if (c.ussd) {
+      EXPECT_EQ(gsm::decode_ussd(gsm::kDcsGsm7, packed), c.read) << "the padding is dropped again";
+    }
   }
 }
 
