@@ -9,16 +9,10 @@ namespace sim::arm {
 
 namespace {
 
-template <class T>
-bool read_at(std::string_view bytes, uint64_t at, T& out) {
-  if (at > bytes.size() || bytes.size() - at < sizeof(T)) return false;
-  std::memcpy(&out, bytes.data() + at, sizeof(T));
-  return true;
-}
-
 bool inside(std::string_view bytes, uint64_t offset, uint64_t size) { return offset <= bytes.size() && size <= bytes.size() - offset; }
 
-// The file offset of an image address that lies in a segment's file bytes.
+}  // namespace
+
 bool file_offset(const ElfLayout& layout, uint32_t vaddr, uint32_t size, uint32_t& offset) {
   for (const ElfSegment& s : layout.loads)
     if (vaddr >= s.vaddr && uint64_t(vaddr) + size <= uint64_t(s.vaddr) + s.filesz) {
@@ -27,8 +21,6 @@ bool file_offset(const ElfLayout& layout, uint32_t vaddr, uint32_t size, uint32_
     }
   return false;
 }
-
-}  // namespace
 
 bool read_elf_segments(std::string_view bytes, ElfLayout& out, std::string& error) {
   Elf32_Ehdr eh;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,18 @@ struct ElfLayout {
   std::vector<uint32_t> relocations; // addresses (image-relative) of the words to relocate
   uint32_t low = 0, high = 0;        // span of the load segments
 };
+
+// A `T` copied from `bytes` at `offset`; false when the file ends before it.
+template <class T>
+bool read_at(std::string_view bytes, uint64_t offset, T& out) {
+  if (offset > bytes.size() || bytes.size() - offset < sizeof(T)) return false;
+  std::memcpy(&out, bytes.data() + offset, sizeof(T));
+  return true;
+}
+
+// The file offset of `size` bytes at image address `vaddr`; false when no load segment's file
+// bytes hold them.
+bool file_offset(const ElfLayout& layout, uint32_t vaddr, uint32_t size, uint32_t& offset);
 
 // The load segments of any 32-bit little-endian ELF file; false with `error` set when it is none
 // or a header lies outside the file.

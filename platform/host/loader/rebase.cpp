@@ -6,18 +6,16 @@
 #include <cstring>
 #include <vector>
 
+#include "arm/elf_image.h"
+
 namespace sim {
 
 namespace {
 
-const uint32_t kPage = 4096;
+using arm::file_offset;
+using arm::read_at;
 
-template <class T>
-bool read_at(std::string_view bytes, uint64_t offset, T& out) {
-  if (offset > bytes.size() || bytes.size() - offset < sizeof(T)) return false;
-  std::memcpy(&out, bytes.data() + offset, sizeof(T));
-  return true;
-}
+const uint32_t kPage = 4096;
 
 template <class T>
 void write_at(std::string& bytes, uint64_t offset, const T& value) {
@@ -32,7 +30,8 @@ std::string hex(uint32_t value) {
 
 struct Layout {
   Elf32_Ehdr header{};
-  std::vector<Elf32_Phdr> segments;
+  std::vector<Elf32_Phdr> segments;  // every program header, for the move
+  arm::ElfLayout elf;  // its load segments
   LinkedRange range;
 };
 
@@ -44,34 +43,15 @@ bool read_layout(std::string_view bytes, Layout& out, std::string& error) {
     error = "not a 32-bit x86 shared object";
     return false;
   }
-  uint64_t low = UINT64_MAX, high = 0;
-  for (unsigned i = 0; i < h.e_phnum; ++i) {
-    Elf32_Phdr p;
-    if (!read_at(bytes, h.e_phoff + uint64_t(i) * sizeof p, p)) {
-      error = "its program headers are cut short";
-      return false;
-    }
-    out.segments.push_back(p);
-    if (p.p_type != PT_LOAD) continue;
-    if (p.p_vaddr < low) low = p.p_vaddr;
-    if (uint64_t(p.p_vaddr) + p.p_memsz > high) high = uint64_t(p.p_vaddr) + p.p_memsz;
-  }
-  if (high == 0 || high > UINT32_MAX) {
+  if (!arm::read_elf_segments(bytes, out.elf, error)) return false;
+  if (out.elf.loads.empty() || out.elf.high > UINT32_MAX - kPage) {
     error = "no load segments";
     return false;
   }
-  out.range = {uint32_t(low / kPage * kPage), uint32_t((high + kPage - 1) / kPage * kPage)};
+  out.segments.resize(h.e_phnum);
+  for (unsigned i = 0; i < h.e_phnum; ++i) read_at(bytes, h.e_phoff + uint64_t(i) * sizeof(Elf32_Phdr), out.segments[i]);
+  out.range = {out.elf.low / kPage * kPage, (out.elf.high + kPage - 1) / kPage * kPage};
   return true;
-}
-
-// The file offset of `size` bytes at link address `address`; false when no segment holds them.
-bool file_offset(const Layout& layout, uint32_t address, uint32_t size, uint64_t& offset) {
-  for (const Elf32_Phdr& p : layout.segments)
-    if (p.p_type == PT_LOAD && address >= p.p_vaddr && uint64_t(address) + size <= uint64_t(p.p_vaddr) + p.p_filesz) {
-      offset = p.p_offset + uint64_t(address - p.p_vaddr);
-      return true;
-    }
-  return false;
 }
 
 bool is_address_tag(Elf32_Sword tag) {
@@ -100,8 +80,8 @@ bool is_value_tag(Elf32_Sword tag) {
 // Shifts the places of a REL table and the words its relative relocations fix up.
 bool move_relocations(std::string& bytes, const Layout& layout, uint32_t table, uint32_t size, uint32_t delta,
                       std::string& error) {
-  uint64_t at;
-  if (size % sizeof(Elf32_Rel) != 0 || !file_offset(layout, table, size, at)) {
+  uint32_t at;
+  if (size % sizeof(Elf32_Rel) != 0 || !file_offset(layout.elf, table, size, at)) {
     error = "its relocation table lies outside the file";
     return false;
   }
@@ -109,8 +89,8 @@ bool move_relocations(std::string& bytes, const Layout& layout, uint32_t table, 
     Elf32_Rel rel;
     read_at(bytes, at, rel);
     unsigned type = ELF32_R_TYPE(rel.r_info);
-    uint64_t word_at;
-    if (!file_offset(layout, rel.r_offset, 4, word_at)) {
+    uint32_t word_at;
+    if (!file_offset(layout.elf, rel.r_offset, 4, word_at)) {
       error = "a relocation at " + hex(rel.r_offset) + " lies outside the file";
       return false;
     }
