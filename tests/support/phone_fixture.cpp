@@ -1,6 +1,5 @@
 #include "phone_fixture.h"
 
-#include <firmware/constants.h>
 #include <png.h>
 #include <unistd.h>
 
@@ -12,9 +11,7 @@
 #include <vector>
 
 #include "block.h"
-#include "heap/heap.h"
 #include "screen/screen.h"
-#include "tasks/tasks.h"
 
 namespace fs = std::filesystem;
 

@@ -12,8 +12,9 @@
 // image of either build lies in the program window, 0xA8000000-0xAFFFFFFF (arm/image_window.h):
 // a phone image placed as the phone's loader places it; a host image mapped by the host's loader
 // at its own place there (linked for it, cmake/phone_program.cmake), or moved to a free place
-// when that is taken (rebase.h). An image that cannot lie in the window does not start. For a phone image, `main` is the
-// address of its ARM entry point: a call through it is a call into ARM code.
+// when that is taken (rebase.h). An image that cannot lie in the window does not start. For a
+// phone image, `main` is the address of its ARM entry point: a call through it is a call into ARM
+// code.
 #pragma once
 
 #include <cstdint>

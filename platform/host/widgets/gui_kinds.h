@@ -43,8 +43,9 @@ const GuiKind* gui_kind_of(const GUI* gui);
 const GuiKind& edit_control_kind(Phone& phone, void* gui, const char* service);
 
 // The GUIs of kinds described_by_program whose description lies in a released image (or in a heap
-// block of its): discarded (no hook of the program runs), one line "gui N" each. A program that leaves such a GUI in
-// another CSM's stack (one opened from a key hook) would otherwise have it run its released code.
+// block of its): discarded (no hook of the program runs), one line "gui N" each. A program that
+// leaves such a GUI in another CSM's stack (one opened from a key hook) would otherwise have it
+// run its released code.
 class DescribedGuis : public ImageResources {
  public:
   explicit DescribedGuis(Phone& phone) : phone_(phone) {}
